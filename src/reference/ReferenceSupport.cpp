@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "PortalCodec.h"
 #include "Session.h"
+#include "Transaction.h"
 #include "WebLanguages.h"
 
 #include <QComboBox>
@@ -12,13 +13,7 @@ namespace reference {
 
 void InOneTransaction(db::Session& session, const std::function<void()>& calls)
 {
-    try {
-        calls();
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
-    }
+    db::inTransaction(session, calls);
 }
 
 void AddDecodedField(db::Dataset* dataset, const QString& name, const QString& source, int width)

@@ -1,20 +1,12 @@
 #include "EmitentTransaction.h"
 
-#include "Session.h"
+#include "Transaction.h"
 
 namespace emitentsettings {
 
 void inOneTransaction(db::Session& session, const std::function<void()>& calls)
 {
-    try {
-        session.startTransaction();
-        calls();
-        session.commit();
-    } catch (...) {
-        if (session.connected())
-            session.rollback();
-        throw;
-    }
+    db::inTransaction(session, calls);
 }
 
 } // namespace emitentsettings

@@ -16,6 +16,7 @@
 #include "TdmMain.h"
 #include "TfmEditString.h"
 #include "TfrmPhraseTranslate.h"
+#include "Transaction.h"
 #include "WebLanguages.h"
 
 #include <QAction>
@@ -60,13 +61,7 @@ QString latin(const char* text)
 // passed on.
 void inOneTransaction(db::Session& session, const std::function<void()>& calls)
 {
-    try {
-        calls();
-        session.commit();
-    } catch (...) {
-        session.rollback();
-        throw;
-    }
+    db::inTransaction(session, calls);
 }
 
 QString errorText(const std::exception& e)

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "PgFixture.h"
 #include "Query.h"
+#include "Transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,45 @@ TEST_F(SessionTest, LostConnectionFailsWith12560AndReconnects)
     s->connect();
     EXPECT_TRUE(lastState);
     EXPECT_EQ(count(*s, "true"), 0);
+}
+
+TEST_F(SessionTest, OneTransactionHelperCommitsOrRollsBackAndKeepsTheFirstError)
+{
+    REQUIRE_PG();
+    auto s = PgFixture::instance().connect();
+    inTransaction(*s, [&] {
+        exec(*s, "insert into public.tx_probe values (1, 'a')");
+        exec(*s, "insert into public.tx_probe values (2, 'b')");
+    });
+    s->rollback();
+    EXPECT_EQ(count(*s, "true"), 2);
+
+    // A failure part-way undoes the earlier call of the same run.
+    try {
+        inTransaction(*s, [&] {
+            exec(*s, "insert into public.tx_probe values (3, 'c')");
+            exec(*s, "insert into public.tx_probe values (1, 'dup')");
+        });
+        FAIL() << "duplicate key accepted";
+    } catch (const OraError& e) {
+        EXPECT_EQ(e.code(), 1);
+    }
+    EXPECT_EQ(count(*s, "id = 3"), 0);
+
+    // The connection ends inside the run: the error is the lost connection, not the failed
+    // roll-back's "not connected".
+    try {
+        inTransaction(*s, [&] {
+            exec(*s, "insert into public.tx_probe values (4, 'd')");
+            PgFixture::instance().adminQuery(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(s->backendPid()));
+            exec(*s, "insert into public.tx_probe values (5, 'e')");
+        });
+        FAIL() << "run on a dead connection succeeded";
+    } catch (const OraError& e) {
+        EXPECT_EQ(e.code(), 12560);
+    }
+    s->connect();
+    EXPECT_EQ(count(*s, "id >= 4"), 0);
 }
 
 TEST_F(SessionTest, HooksSeeEveryAttemptAndError)
