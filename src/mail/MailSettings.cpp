@@ -23,6 +23,9 @@ MailSettings MailSettings::read(const lang::IniFile& ini)
     s.saveOnExit = mail(ini, kSaveOnExit, kDefaultSaveOnExit).toUpper() == QLatin1String("1");
     s.authRequired = mail(ini, kAuthRequired, kDefaultAuthRequired).toUpper() == QLatin1String("YES");
     s.tls = mail(ini, kTls, kDefaultTls) == QLatin1String("1");
+    s.requireStartTls = mail(ini, kRequireStartTls, kDefaultRequireStartTls) == QLatin1String("1");
+    s.verifyCertificate = mail(ini, kVerifyCertificate, kDefaultVerifyCertificate) == QLatin1String("1");
+    s.caFile = mail(ini, kCaFile);
     s.authUser = mail(ini, kAuthUser);
     s.authPassword = mail(ini, kAuthPassword);
     s.mailSender = mail(ini, kMailSender);
@@ -42,6 +45,11 @@ void MailSettings::write(lang::IniFile& ini) const
     const QString section = l1(kMailSection);
     ini.writeString(section, l1(kAuthRequired), authRequired ? QStringLiteral("YES") : QStringLiteral("NO"));
     ini.writeString(section, l1(kTls), tls ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.writeString(section, l1(kRequireStartTls),
+                    requireStartTls ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.writeString(section, l1(kVerifyCertificate),
+                    verifyCertificate ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.writeString(section, l1(kCaFile), caFile);
     ini.writeString(section, l1(kAuthUser), authUser);
     ini.writeString(section, l1(kAuthPassword), authPassword);
     ini.writeString(section, l1(kMailSender), mailSender);

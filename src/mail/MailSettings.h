@@ -21,16 +21,24 @@ struct MailSettings
     static constexpr char kSmtpHost[] = "SMTPHost";
     static constexpr char kSmtpPort[] = "SMTPPort";
     static constexpr char kSubject[] = "Subject";
+    static constexpr char kRequireStartTls[] = "RequireStartTls";
+    static constexpr char kVerifyCertificate[] = "VerifyCertificate";
+    static constexpr char kCaFile[] = "CaFile";
 
     static constexpr char kDefaultSaveOnExit[] = "0";
     static constexpr char kDefaultAuthRequired[] = "NO";
     static constexpr char kDefaultTls[] = "0";
     static constexpr char kDefaultPort[] = "25";
+    static constexpr char kDefaultRequireStartTls[] = "0";
+    static constexpr char kDefaultVerifyCertificate[] = "0";
     // The subject's default is the catalogue text rstrSubject.
 
     bool saveOnExit = false;
     bool authRequired = false;
     bool tls = false;
+    bool requireStartTls = false;   // a server without STARTTLS is refused
+    bool verifyCertificate = false; // chain and host name of the server's certificate
+    QString caFile;                 // a company's own CA, trusted beside the system's store
     QString authUser;
     QString authPassword; // kept in clear text, as administrators expect to find it
     QString mailSender;

@@ -1,6 +1,9 @@
 #include "SmtpConversation.h"
 
+#include <QDir>
+#include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <curl/curl.h>
 #include <netdb.h>
 #include <sys/socket.h>
@@ -53,14 +56,221 @@ int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<SmtpConversation*>(self)->isCancelled() ? 1 : 0;
 }
 
+// OpenSSL's verification results (X509_V_ERR_*) that have words of their own.
+SmtpFailure::Certificate certificateProblem(long verifyResult)
+{
+    switch (verifyResult) {
+    case 0:  // the chain was good: curl's own host name check refused it
+    case 62: // X509_V_ERR_HOSTNAME_MISMATCH
+    case 64: // X509_V_ERR_IP_ADDRESS_MISMATCH
+        return SmtpFailure::CertificateWrongHost;
+    case 10: // X509_V_ERR_CERT_HAS_EXPIRED
+        return SmtpFailure::CertificateExpired;
+    case 9: // X509_V_ERR_CERT_NOT_YET_VALID
+        return SmtpFailure::CertificateNotYetValid;
+    case 2:  // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+    case 18: // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+    case 19: // X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
+    case 20: // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
+    case 21: // X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE
+        return SmtpFailure::CertificateUnknownIssuer;
+    default:
+        return SmtpFailure::CertificateOther;
+    }
+}
+
 } // namespace
+
+// One connection's libcurl handle and what its trace showed of the current transfer.
+struct SmtpConversation::Connection
+{
+    SmtpConversation* owner = nullptr;
+    CURL* curl = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    QString host;
+    int port = 0;
+    enum Command
+    {
+        None,
+        Auth,
+        MailFrom,
+        RcptTo,
+        Data
+    };
+    Command lastCommand = None;
+    Command refusedCommand = None; // what the last refusal answered
+    bool mailFromSent = false;
+    bool dataSent = false;
+    bool inAuth = false;
+    QString lastRefusal; // the server's last reply of 4xx or 5xx
+
+    void reset()
+    {
+        errorBuffer[0] = 0;
+        lastCommand = refusedCommand = None;
+        mailFromSent = dataSent = inAuth = false;
+        lastRefusal.clear();
+    }
+    void trace(bool sent, const QByteArray& bytes);
+    SmtpFailure failure(CURLcode result) const;
+};
+
+namespace {
+
+int debugCallback(CURL*, curl_infotype type, char* data, size_t size, void* connection)
+{
+    // Only the command and reply lines: never the message, never TLS records or curl's own remarks.
+    if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
+        static_cast<SmtpConversation::Connection*>(connection)
+            ->trace(type == CURLINFO_HEADER_OUT, QByteArray(data, qsizetype(size)));
+    return 0;
+}
+
+} // namespace
+
+void SmtpConversation::Connection::trace(bool sent, const QByteArray& bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray line : lines) {
+        while (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        QString text = QString::fromLatin1(line);
+        if (sent) {
+            if (text.startsWith(QLatin1String("MAIL FROM"), Qt::CaseInsensitive)) {
+                mailFromSent = true;
+                lastCommand = MailFrom;
+            } else if (text.startsWith(QLatin1String("RCPT TO"), Qt::CaseInsensitive)) {
+                lastCommand = RcptTo;
+            } else if (text.compare(QLatin1String("DATA"), Qt::CaseInsensitive) == 0) {
+                dataSent = true;
+                lastCommand = Data;
+            } else if (!inAuth) {
+                lastCommand = None;
+            }
+            if (text.startsWith(QLatin1String("AUTH "), Qt::CaseInsensitive)) {
+                // The mechanism stays readable; its initial response is a credential.
+                inAuth = true;
+                lastCommand = Auth;
+                const qsizetype argument = text.indexOf(QLatin1Char(' '), 5);
+                if (argument > 0)
+                    text = text.left(argument) + QLatin1String(" ***");
+            } else if (inAuth) {
+                text = QStringLiteral("***");
+            }
+        } else {
+            const int reply = text.left(3).toInt();
+            if (reply >= 400 && reply < 600) {
+                lastRefusal = text;
+                refusedCommand = lastCommand;
+            }
+            if (text.startsWith(QLatin1String("334")))
+                text = QStringLiteral("334 ***");
+            else
+                inAuth = false;
+        }
+        if (owner->mSettings.debug)
+            owner->log((sent ? QLatin1String("C: ") : QLatin1String("S: ")) + text);
+    }
+}
+
+SmtpFailure SmtpConversation::Connection::failure(CURLcode result) const
+{
+    SmtpFailure f;
+    f.code = int(result);
+    const QString curlText =
+        errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(result));
+    f.detail = curlText;
+    const int replyCode = lastRefusal.left(3).toInt();
+    const QString replyText = lastRefusal.mid(4).trimmed();
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        f.reason = SmtpFailure::NameNotResolved;
+        f.detail = host;
+        return f;
+    case CURLE_COULDNT_CONNECT: {
+        long osError = 0;
+        curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+        if (osError == ECONNREFUSED) {
+            f.reason = SmtpFailure::ConnectionRefused;
+            f.detail = host;
+            f.port = port;
+        } else {
+            f.reason = SmtpFailure::CannotConnect;
+        }
+        return f;
+    }
+    case CURLE_OPERATION_TIMEDOUT:
+        f.reason = SmtpFailure::TimedOut;
+        f.detail = host;
+        return f;
+    case CURLE_SSL_CONNECT_ERROR:
+        f.reason = SmtpFailure::TlsHandshakeFailed;
+        return f;
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        long verifyResult = 0;
+        curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
+        f.reason = SmtpFailure::CertificateRefused;
+        f.certificate = certificateProblem(verifyResult);
+        if (f.certificate == SmtpFailure::CertificateWrongHost)
+            f.detail = host;
+        return f;
+    }
+    case CURLE_SSL_CACERT_BADFILE:
+        f.reason = SmtpFailure::CaFileUnreadable;
+        f.detail = QDir::toNativeSeparators(owner->mSettings.caFile);
+        return f;
+    case CURLE_USE_SSL_FAILED:
+        f.reason = SmtpFailure::StartTlsNotOffered;
+        return f;
+    default:
+        break;
+    }
+    if (!lastRefusal.isEmpty()) {
+        // A refusal reads best in the server's own words, named by what it refused.
+        f.code = replyCode;
+        f.detail = replyText;
+        switch (refusedCommand) {
+        case Auth:
+            f.reason = SmtpFailure::AuthenticationRefused;
+            break;
+        case MailFrom:
+            f.reason = SmtpFailure::SenderRefused;
+            break;
+        case RcptTo:
+            f.reason = SmtpFailure::RecipientRefused;
+            break;
+        case Data:
+            f.reason = SmtpFailure::MessageRefused;
+            break;
+        case None:
+            f.reason = result == CURLE_LOGIN_DENIED ? SmtpFailure::AuthenticationRefused
+                                                    : SmtpFailure::ServerRefused;
+            break;
+        }
+        return f;
+    }
+    if (result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING ||
+        result == CURLE_WEIRD_SERVER_REPLY)
+        f.reason = SmtpFailure::ConnectionLost;
+    return f;
+}
 
 SmtpConversation::SmtpConversation(Settings settings, std::vector<MailContent> letters)
     : mSettings(std::move(settings)), mLetters(std::move(letters))
 {
+    for (int i = 0; i < int(mLetters.size()); ++i)
+        mWaiting.push_back(i);
 }
 
 SmtpConversation::~SmtpConversation() = default;
+
+void SmtpConversation::setConnections(int count)
+{
+    std::lock_guard lock(mMutex);
+    mConnections = count;
+}
 
 void SmtpConversation::setNotifier(std::function<void()> notifier)
 {
@@ -95,13 +305,18 @@ void SmtpConversation::cancel()
         ::shutdown(fd, SHUT_RDWR);
 }
 
+std::vector<int> SmtpConversation::withdraw()
+{
+    std::lock_guard lock(mMutex);
+    mWithdrawn = true;
+    std::vector<int> letters(mWaiting.begin(), mWaiting.end());
+    mWaiting.clear();
+    return letters;
+}
+
 void SmtpConversation::push(Event event)
 {
     std::lock_guard lock(mMutex);
-    if (event.kind == Event::Finished) {
-        mFinished = true;
-        mFinishedCondition.notify_all();
-    }
     mEvents.push_back(std::move(event));
     if (mNotifier && !mNotifyPending) {
         mNotifyPending = true;
@@ -111,107 +326,139 @@ void SmtpConversation::push(Event event)
 
 void SmtpConversation::log(const QString& text)
 {
-    push({Event::Log, -1, 0, mSettings.logPrefix + text});
+    push({Event::Log, -1, {}, mSettings.logPrefix + text, {}});
 }
 
-int SmtpConversation::openSocket(void* self, int purpose, void* address)
+// Called with mMutex held.
+static void endOne(int& ended, int connections, bool& finished, std::condition_variable& condition,
+                   std::vector<SmtpConversation::Event>& events)
 {
-    auto* me = static_cast<SmtpConversation*>(self);
-    auto* a = static_cast<curl_sockaddr*>(address);
-    std::lock_guard lock(me->mMutex);
-    if (me->mCancelled || purpose != CURLSOCKTYPE_IPCXN)
-        return CURL_SOCKET_BAD;
-    const int fd = ::socket(a->family, a->socktype, a->protocol);
-    if (fd >= 0)
-        me->mSockets.push_back(fd);
-    return fd;
-}
-
-int SmtpConversation::closeSocket(void* self, int fd)
-{
-    auto* me = static_cast<SmtpConversation*>(self);
-    std::lock_guard lock(me->mMutex);
-    me->mSockets.erase(std::remove(me->mSockets.begin(), me->mSockets.end(), fd), me->mSockets.end());
-    return ::close(fd);
-}
-
-int SmtpConversation::debugCallback(void*, int type, char* data, size_t size, void* self)
-{
-    // Only the command and reply lines: never the message, never TLS records or curl's own remarks.
-    if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
-        static_cast<SmtpConversation*>(self)->trace(type == CURLINFO_HEADER_OUT,
-                                                    QByteArray(data, qsizetype(size)));
-    return 0;
-}
-
-void SmtpConversation::trace(bool sent, const QByteArray& bytes)
-{
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (QByteArray line : lines) {
-        while (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        QString text = QString::fromLatin1(line);
-        if (sent) {
-            if (text.startsWith(QLatin1String("MAIL FROM"), Qt::CaseInsensitive))
-                mMailFromSent = true;
-            if (text.startsWith(QLatin1String("AUTH "), Qt::CaseInsensitive)) {
-                // The mechanism stays readable; its initial response is a credential.
-                mInAuth = true;
-                const qsizetype argument = text.indexOf(QLatin1Char(' '), 5);
-                if (argument > 0)
-                    text = text.left(argument) + QLatin1String(" ***");
-            } else if (mInAuth) {
-                text = QStringLiteral("***");
-            }
-        } else {
-            const int reply = text.left(3).toInt();
-            if (reply >= 400 && reply < 600)
-                mLastRefusal = text;
-            if (text.startsWith(QLatin1String("334")))
-                text = QStringLiteral("334 ***");
-            else
-                mInAuth = false;
-        }
-        if (mSettings.debug)
-            log((sent ? QLatin1String("C: ") : QLatin1String("S: ")) + text);
+    ++ended;
+    if (ended >= connections && !finished) {
+        finished = true;
+        events.push_back({SmtpConversation::Event::Finished, -1, {}, {}, {}});
+        condition.notify_all();
     }
 }
+
+int SmtpConversation::take()
+{
+    std::lock_guard lock(mMutex);
+    // Taking nothing ends the connection in the same step, so a letter given back meanwhile is
+    // never left without one.
+    if (!mCancelled && !mWithdrawn && !mWaiting.empty()) {
+        const int letter = mWaiting.front();
+        mWaiting.pop_front();
+        return letter;
+    }
+    endOne(mEnded, mConnections, mFinished, mFinishedCondition, mEvents);
+    if (mNotifier && !mNotifyPending) {
+        mNotifyPending = true;
+        mNotifier();
+    }
+    return -1;
+}
+
+void SmtpConversation::connectionEnded()
+{
+    std::lock_guard lock(mMutex);
+    endOne(mEnded, mConnections, mFinished, mFinishedCondition, mEvents);
+    if (mNotifier && !mNotifyPending) {
+        mNotifyPending = true;
+        mNotifier();
+    }
+}
+
+void SmtpConversation::connectionsRemoved(int count)
+{
+    for (int i = 0; i < count; ++i)
+        connectionEnded();
+}
+
+void SmtpConversation::openFailed(int letter, const SmtpFailure& failure)
+{
+    std::lock_guard lock(mMutex);
+    Event event{Event::OpenFailed, -1, failure, {}, {}};
+    const bool othersAlive = mConnections - mEnded > 1;
+    if (letter >= 0) {
+        if (!mWithdrawn && !mCancelled && othersAlive)
+            mWaiting.push_front(letter); // never sent: another connection takes it
+        else
+            event.letters.push_back(letter);
+    }
+    if (!othersAlive && !mWithdrawn) {
+        // Nobody is left to send them.
+        event.letters.insert(event.letters.end(), mWaiting.begin(), mWaiting.end());
+        mWaiting.clear();
+        mWithdrawn = true;
+    }
+    mEvents.push_back(std::move(event));
+    endOne(mEnded, mConnections, mFinished, mFinishedCondition, mEvents);
+    if (mNotifier && !mNotifyPending) {
+        mNotifyPending = true;
+        mNotifier();
+    }
+}
+
+namespace {
+
+curl_socket_t openSocketCallback(void* self, curlsocktype purpose, curl_sockaddr* address);
+int closeSocketCallback(void* self, curl_socket_t fd);
+
+} // namespace
 
 void SmtpConversation::run()
 {
     initCurl();
-    const auto finish = [this] { push({Event::Finished, -1, 0, {}}); };
     if (mCancelled)
-        return finish();
-    if (mSettings.port == QLatin1String("465") && !mSettings.useTls)
+        return connectionEnded();
+    if (mSettings.port == QLatin1String("465") && !mSettings.useTls && !mWarned.exchange(true))
         log(QStringLiteral("Warning: TLS disabled"));
 
-    const int port = resolvePort(mSettings.port, mSettings.useTls);
-    if (port == 0) {
-        push({Event::OpenFailed, -1, 0, QStringLiteral("Unknown port \"%1\"").arg(mSettings.port)});
-        return finish();
+    Connection c;
+    c.owner = this;
+    c.port = resolvePort(mSettings.port, mSettings.useTls);
+    c.host = mSettings.host.trimmed();
+    if (c.port == 0) {
+        SmtpFailure f;
+        f.reason = SmtpFailure::UnknownPort;
+        f.detail = mSettings.port;
+        const int letter = take();
+        if (letter >= 0)
+            openFailed(letter, f);
+        return;
     }
-    QString host = mSettings.host.trimmed();
-    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
-        host = QLatin1Char('[') + host + QLatin1Char(']');
-    const QByteArray url = (QLatin1String(mSettings.useTls ? "smtps://" : "smtp://") + host +
-                            QLatin1Char(':') + QString::number(port))
+    QString urlHost = c.host;
+    if (urlHost.contains(QLatin1Char(':')) && !urlHost.startsWith(QLatin1Char('[')))
+        urlHost = QLatin1Char('[') + urlHost + QLatin1Char(']');
+    const QByteArray url = (QLatin1String(mSettings.useTls ? "smtps://" : "smtp://") + urlHost +
+                            QLatin1Char(':') + QString::number(c.port))
                                .toUtf8();
     const QByteArray user = mSettings.userName.toUtf8();
     const QByteArray password = mSettings.password.toUtf8();
+    const QByteArray caFile = QFile::encodeName(mSettings.caFile);
 
     CURL* curl = curl_easy_init();
-    char errorBuffer[CURL_ERROR_SIZE];
+    c.curl = curl;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
-    // As the console always did: the server's certificate is not checked.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, c.errorBuffer);
+    // Without implicit TLS the connection is upgraded whenever the server offers STARTTLS, so that
+    // neither the password nor the letters cross the network in clear; required, a server that does
+    // not offer it is refused before anything is said.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     long(mSettings.useTls            ? CURLUSESSL_NONE
+                          : mSettings.requireStartTls ? CURLUSESSL_ALL
+                                                      : CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, mSettings.verifyCertificate ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, mSettings.verifyCertificate ? 2L : 0L);
+    if (mSettings.verifyCertificate && !mSettings.caFile.isEmpty()) {
+        // The company's CA in addition to the system's store, not instead of it.
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        if (QDir(QStringLiteral("/etc/ssl/certs")).exists())
+            curl_easy_setopt(curl, CURLOPT_CAPATH, "/etc/ssl/certs");
+    }
     if (mSettings.authType == 1 || mSettings.authType == 2) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -223,24 +470,36 @@ void SmtpConversation::run()
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, responseSeconds);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &SmtpConversation::debugCallback);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &SmtpConversation::openSocket);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &debugCallback);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &c);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &openSocketCallback);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &SmtpConversation::closeSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &closeSocketCallback);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readMessage);
 
-    bool opened = false;
-    for (int i = 0; i < int(mLetters.size()) && !mCancelled; ++i) {
+    sendOver(c);
+    curl_easy_cleanup(curl); // says QUIT on a live connection
+}
+
+void SmtpConversation::sendOver(Connection& c)
+{
+    CURL* curl = c.curl;
+    for (;;) {
+        const int i = take();
+        if (i < 0)
+            return;
         const MailContent& letter = mLetters[size_t(i)];
         QString buildError;
         const QByteArray message = buildMimeMessage(letter, &buildError);
         if (message.isEmpty()) {
-            push({Event::LetterFailed, i, 0, buildError});
+            SmtpFailure f;
+            f.reason = SmtpFailure::AttachmentUnreadable;
+            f.detail = buildError;
+            push({Event::LetterFailed, i, f, {}, {}});
             continue;
         }
         const QByteArray from =
@@ -248,38 +507,77 @@ void SmtpConversation::run()
                 .toUtf8();
         const QByteArray to = (QLatin1Char('<') + letter.Recipient.trimmed() + QLatin1Char('>')).toUtf8();
         curl_slist* recipients = curl_slist_append(nullptr, to.constData());
-        Reader reader{&message};
         curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
         curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &reader);
-        errorBuffer[0] = 0;
-        mMailFromSent = false;
-        mInAuth = false;
-        mLastRefusal.clear();
-        const CURLcode result = curl_easy_perform(curl);
+        bool retried = false;
+        for (;;) {
+            Reader reader{&message};
+            curl_easy_setopt(curl, CURLOPT_READDATA, &reader);
+            c.reset();
+            const CURLcode result = curl_easy_perform(curl);
+            if (mCancelled) {
+                // The gateway reports the letter; nothing more is sent.
+                curl_slist_free_all(recipients);
+                return connectionEnded();
+            }
+            if (result == CURLE_OK) {
+                push({Event::LetterSent, i, {}, {}, {}});
+                break;
+            }
+            const SmtpFailure f = c.failure(result);
+            if (!c.mailFromSent) {
+                // The connection did not open (or re-open): the letter was never offered.
+                curl_slist_free_all(recipients);
+                return openFailed(i, f);
+            }
+            long newConnections = 0;
+            curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &newConnections);
+            // A kept connection the server closed between letters: the letter never reached DATA,
+            // so it goes once more over a new connection. After DATA it may have been delivered and
+            // is never sent again.
+            const bool dropped = f.reason == SmtpFailure::ConnectionLost || f.code == 421;
+            if (dropped && !c.dataSent && newConnections == 0 && !retried) {
+                retried = true;
+                curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+                continue;
+            }
+            push({Event::LetterFailed, i, f, {}, {}});
+            break;
+        }
+        curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 0L);
         curl_slist_free_all(recipients);
-        if (mCancelled)
-            break;
-        if (result == CURLE_OK) {
-            opened = true;
-            push({Event::LetterSent, i, 0, {}});
-            continue;
-        }
-        int code = int(result);
-        QString text =
-            errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(result));
-        // A refusal by the server reads best in the server's own words.
-        if (!mLastRefusal.isEmpty() && result != CURLE_OPERATION_TIMEDOUT) {
-            code = mLastRefusal.left(3).toInt();
-            text = mLastRefusal.mid(4).trimmed();
-        }
-        if (!opened && !mMailFromSent) {
-            push({Event::OpenFailed, i, code, text});
-            break;
-        }
-        opened = true;
-        push({Event::LetterFailed, i, code, text});
     }
-    curl_easy_cleanup(curl); // says QUIT on a live connection
-    finish();
+}
+
+namespace {
+
+curl_socket_t openSocketCallback(void* self, curlsocktype purpose, curl_sockaddr* address)
+{
+    return static_cast<SmtpConversation*>(self)->openSocket(int(purpose), address);
+}
+
+int closeSocketCallback(void* self, curl_socket_t fd)
+{
+    return static_cast<SmtpConversation*>(self)->closeSocket(fd);
+}
+
+} // namespace
+
+int SmtpConversation::openSocket(int purpose, void* address)
+{
+    auto* a = static_cast<curl_sockaddr*>(address);
+    std::lock_guard lock(mMutex);
+    if (mCancelled || purpose != CURLSOCKTYPE_IPCXN)
+        return CURL_SOCKET_BAD;
+    const int fd = ::socket(a->family, a->socktype, a->protocol);
+    if (fd >= 0)
+        mSockets.push_back(fd);
+    return fd;
+}
+
+int SmtpConversation::closeSocket(int fd)
+{
+    std::lock_guard lock(mMutex);
+    mSockets.erase(std::remove(mSockets.begin(), mSockets.end(), fd), mSockets.end());
+    return ::close(fd);
 }

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "MailMessage.h"
+#include "SmtpFailure.h"
 
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
 
-// One SMTP connection of a gateway, run on a worker thread: every letter of the gateway in turn over
-// the same libcurl handle. It shares nothing with the GUI thread but its event list.
+// The letters of one gateway and the SMTP connections that send them. Each worker thread that runs
+// run() is one connection: it signs in once and takes letter after letter from the shared queue
+// until none is left. The conversation shares nothing with the GUI thread but its event list and
+// the queue.
 class SmtpConversation
 {
 public:
@@ -21,7 +25,10 @@ public:
         QString userName;
         QString password;
         int authType = 0;
-        bool useTls = false;
+        bool useTls = false;          // implicit TLS
+        bool requireStartTls = false; // a plain server without STARTTLS is refused
+        bool verifyCertificate = false;
+        QString caFile; // trusted beside the system's store
         bool debug = true;
         int connectTimeoutMs = 30000;
         int responseTimeoutMs = 60000;
@@ -34,50 +41,65 @@ public:
             Log,
             LetterSent,
             LetterFailed,
+            // A connection could not be opened (connect, greeting, TLS, sign-in): failure says why,
+            // letters are those that fail with it (none while other connections carry on).
             OpenFailed,
             Finished
         };
         Kind kind = Log;
         int letter = -1;
-        int code = 0;
+        SmtpFailure failure;
         QString text;
+        std::vector<int> letters;
     };
 
     SmtpConversation(Settings settings, std::vector<MailContent> letters);
     ~SmtpConversation();
 
-    // Worker thread.
+    // Called once, before the connections are enqueued.
+    void setConnections(int count);
+    // Worker thread: one connection.
     void run();
-    // Any thread: stop at once; the socket is shut down so a waiting transfer returns.
+    // Connections that were taken out of the pool's queue before they ran.
+    void connectionsRemoved(int count);
+    // Any thread: stop at once; the sockets are shut down so a waiting transfer returns.
     void cancel();
     bool isCancelled() const { return mCancelled; }
-    // Called on the worker thread when events arrive and the last call has not been answered by
+    // Takes every letter not yet handed to a connection; none is handed out afterwards.
+    std::vector<int> withdraw();
+    // Called on a worker thread when events arrive and the last call has not been answered by
     // takeEvents(); cleared with nullptr, after which it is never called again.
     void setNotifier(std::function<void()> notifier);
     std::vector<Event> takeEvents();
     bool waitFinished(int ms);
 
+    struct Connection;
+    // libcurl's socket callbacks: the sockets are kept so that cancel() can shut them down.
+    int openSocket(int purpose, void* address);
+    int closeSocket(int fd);
+
 private:
-    struct Transfer;
     void push(Event event);
     void log(const QString& text);
-    static int debugCallback(void* handle, int type, char* data, size_t size, void* self);
-    static int openSocket(void* self, int purpose, void* address);
-    static int closeSocket(void* self, int fd);
-    void trace(bool sent, const QByteArray& bytes);
+    int take();
+    void connectionEnded();
+    // A connection that could not open gives its letter back; the last one alive fails the rest.
+    void openFailed(int letter, const SmtpFailure& failure);
+    void sendOver(Connection& c);
 
     Settings mSettings;
     std::vector<MailContent> mLetters;
     std::atomic<bool> mCancelled{false};
+    std::atomic<bool> mWarned{false}; // the port warning, once for all connections
     std::mutex mMutex;
     std::condition_variable mFinishedCondition;
+    std::deque<int> mWaiting;
+    bool mWithdrawn = false;
+    int mConnections = 0;
+    int mEnded = 0;
     bool mFinished = false;
     bool mNotifyPending = false;
     std::function<void()> mNotifier;
     std::vector<Event> mEvents;
     std::vector<int> mSockets;
-    // Worker-thread state of the current transfer.
-    bool mMailFromSent = false;
-    bool mInAuth = false;
-    QString mLastRefusal; // the server's last reply of 4xx or 5xx
 };

@@ -38,14 +38,12 @@ void SmtpWorkerPool::enqueue(std::shared_ptr<SmtpConversation> job)
         mWake.notify_one();
 }
 
-bool SmtpWorkerPool::remove(const std::shared_ptr<SmtpConversation>& job)
+int SmtpWorkerPool::remove(const std::shared_ptr<SmtpConversation>& job)
 {
     std::lock_guard lock(mMutex);
-    const auto it = std::find(mQueue.begin(), mQueue.end(), job);
-    if (it == mQueue.end())
-        return false;
-    mQueue.erase(it);
-    return true;
+    const auto before = mQueue.size();
+    mQueue.erase(std::remove(mQueue.begin(), mQueue.end(), job), mQueue.end());
+    return int(before - mQueue.size());
 }
 
 void SmtpWorkerPool::shutdown()

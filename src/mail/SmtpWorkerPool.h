@@ -20,8 +20,9 @@ public:
     void setMaxThreads(int count);
     int maxThreads() const;
     void enqueue(std::shared_ptr<SmtpConversation> job);
-    // True when the job was still waiting and is now removed.
-    bool remove(const std::shared_ptr<SmtpConversation>& job);
+    // A job runs once per entry (one connection each). Returns how many of its entries were still
+    // waiting and are now removed.
+    int remove(const std::shared_ptr<SmtpConversation>& job);
     // Ends every thread once its current job is done; the pool starts new ones on demand.
     void shutdown();
 

@@ -1,14 +1,32 @@
 #include "TInvitation.h"
 
 #include "Catalogue.h"
+#include "DbHelpers.h"
 
 const QString TInvitation::InvitationErrorFormat = QStringLiteral("Error:  %1s %2s - %3s");
 const QString TInvitation::InvitationSentFormat = QStringLiteral("ok: %1s %2s");
+
+QString TInvitation::InvitationNotSentFormat()
+{
+    return LocaleText(QStringLiteral("Не отправлено:  %1s %2s - отправка остановлена"),
+                      QStringLiteral("Not sent:  %1s %2s - sending stopped"));
+}
 
 TInvitation::TInvitation()
 {
     ErrorFormat = InvitationErrorFormat;
     SentFormat = InvitationSentFormat;
+    NotSentFormat = InvitationNotSentFormat();
+}
+
+QString TInvitation::notSentLine(const QString& recipient, const QString& label)
+{
+    return lang::format(InvitationNotSentFormat(), {recipient, label});
+}
+
+void TInvitation::DoNotSent()
+{
+    log(lang::format(NotSentFormat, {Recipient, ClientLabel}));
 }
 
 QString TInvitation::errorLine(const QString& recipient, const QString& label, const QString& text)

@@ -1,8 +1,12 @@
 #include "TInvitationRun.h"
 
 #include "Catalogue.h"
+#include "DbHelpers.h"
 #include "InvitationText.h"
 #include "TSmtpGateway.h"
+
+#include <memory>
+#include <vector>
 
 TInvitationRun::TInvitationRun(QObject* parent) : QObject(parent) {}
 
@@ -15,23 +19,35 @@ TInvitationRun::~TInvitationRun()
         g->disconnect(this);
 }
 
+void TInvitationRun::failBeforeSending(const QString& line)
+{
+    emit log(line);
+    ++mFailed;
+    emit progress(doneCount(), mTotal);
+}
+
 void TInvitationRun::start(const QList<Client>& clients, const Settings& settings,
                            const LetterBuilder& buildLetter)
 {
-    mRunning = mSent = mFailed = 0;
+    mRunning = mSent = mFailed = mNotSent = mTotal = 0;
+    mStopping = false;
     mStarting = true;
     emit log(lang::tr(u"vrstrStartSendingLog"));
+    for (const Client& client : clients)
+        mTotal += client.email.trimmed().isEmpty() ? 1 : int(SplitAddresses(client.email).size());
+    emit progress(0, mTotal);
+
+    std::vector<std::unique_ptr<TInvitation>> letters;
     for (int i = 0; i < clients.size(); ++i) {
         const Client& client = clients[i];
         if (client.email.trimmed().isEmpty()) {
-            emit log(TInvitation::errorLine(QString(), client.label, lang::tr(u"vrstrSenderEmpty")));
-            ++mFailed;
+            failBeforeSending(TInvitation::errorLine(QString(), client.label, lang::tr(u"vrstrSenderEmpty")));
             continue;
         }
         for (const QString& address : SplitAddresses(client.email)) {
             if (!IsValidAddress(address)) {
-                emit log(TInvitation::errorLine(address, client.label, lang::tr(u"vrstrInvalidEmail")));
-                ++mFailed;
+                failBeforeSending(
+                    TInvitation::errorLine(address, client.label, lang::tr(u"vrstrInvalidEmail")));
                 continue;
             }
             auto letter = std::make_unique<TInvitation>();
@@ -40,28 +56,64 @@ void TInvitationRun::start(const QList<Client>& clients, const Settings& setting
             letter->Recipient = address;
             letter->Sender = letter->SenderName = settings.sender.trimmed();
             letter->Subject = settings.subject;
-            letter->Body = QStringList{buildLetter(i, &letter->Passwords)};
-            ++mRunning;
-            auto* gateway = new TSmtpGateway(this);
-            connect(gateway, &TSmtpGateway::OnLog, this, &TInvitationRun::log);
-            connect(gateway, &TSmtpGateway::OnLetterSent, this, &TInvitationRun::onLetterSent);
-            connect(gateway, &TSmtpGateway::OnLetterError, this, &TInvitationRun::onLetterError);
-            gateway->Host = settings.host.trimmed();
-            gateway->Port = settings.port.trimmed();
-            gateway->UserName = settings.userName.trimmed();
-            gateway->Password = settings.password.trimmed();
-            gateway->AuthType = settings.authRequired ? TSmtpGateway::AuthLogin : TSmtpGateway::AuthNone;
-            gateway->UseTls = settings.useTls;
-            gateway->Debug = settings.debug;
-            gateway->ConnectTimeout = settings.connectTimeout;
-            gateway->ResponseTimeout = settings.responseTimeout;
-            gateway->FreeOnTerminate = true;
-            gateway->AddLetter(std::move(letter));
-            gateway->Start();
+            // A letter that cannot be built (a password the portal does not generate, a lost
+            // connection) fails alone; the others still go.
+            QString error;
+            try {
+                letter->Body = QStringList{buildLetter(i, &letter->Passwords)};
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            } catch (...) {
+                error = QStringLiteral("?");
+            }
+            if (!error.isNull()) {
+                failBeforeSending(
+                    TInvitation::errorLine(address, client.label,
+                                           LocaleText(QStringLiteral("письмо не составлено: %1"),
+                                                      QStringLiteral("the letter could not be built: %1"))
+                                               .arg(error)));
+                continue;
+            }
+            letters.push_back(std::move(letter));
         }
+    }
+
+    if (!letters.empty()) {
+        auto* gateway = new TSmtpGateway(this);
+        mGateway = gateway;
+        connect(gateway, &TSmtpGateway::OnLog, this, &TInvitationRun::log);
+        connect(gateway, &TSmtpGateway::OnLetterSent, this, &TInvitationRun::onLetterSent);
+        connect(gateway, &TSmtpGateway::OnLetterError, this, &TInvitationRun::onLetterError);
+        connect(gateway, &TSmtpGateway::OnLetterNotSent, this, &TInvitationRun::onLetterNotSent);
+        gateway->Host = settings.host.trimmed();
+        gateway->Port = settings.port.trimmed();
+        gateway->UserName = settings.userName.trimmed();
+        gateway->Password = settings.password.trimmed();
+        gateway->AuthType = settings.authRequired ? TSmtpGateway::AuthLogin : TSmtpGateway::AuthNone;
+        gateway->UseTls = settings.useTls;
+        gateway->RequireStartTls = settings.requireStartTls;
+        gateway->VerifyCertificate = settings.verifyCertificate;
+        gateway->CaFile = settings.caFile.trimmed();
+        gateway->Debug = settings.debug;
+        gateway->ConnectTimeout = settings.connectTimeout;
+        gateway->ResponseTimeout = settings.responseTimeout;
+        gateway->FreeOnTerminate = true;
+        mRunning = int(letters.size());
+        for (auto& letter : letters)
+            gateway->AddLetter(std::move(letter));
+        gateway->Start();
     }
     mStarting = false;
     checkEnd();
+}
+
+void TInvitationRun::stop()
+{
+    if (!isRunning() || mStopping)
+        return;
+    mStopping = true;
+    if (mGateway)
+        mGateway->Stop();
 }
 
 void TInvitationRun::onLetterSent(TLetter* letter)
@@ -70,6 +122,7 @@ void TInvitationRun::onLetterSent(TLetter* letter)
         emit letterSent(invitation);
     ++mSent;
     --mRunning;
+    emit progress(doneCount(), mTotal);
     checkEnd();
 }
 
@@ -77,6 +130,15 @@ void TInvitationRun::onLetterError(TLetter*)
 {
     ++mFailed;
     --mRunning;
+    emit progress(doneCount(), mTotal);
+    checkEnd();
+}
+
+void TInvitationRun::onLetterNotSent(TLetter*)
+{
+    ++mNotSent;
+    --mRunning;
+    emit progress(doneCount(), mTotal);
     checkEnd();
 }
 
@@ -84,6 +146,10 @@ void TInvitationRun::checkEnd()
 {
     if (mStarting || mRunning > 0)
         return;
-    emit log(lang::format(lang::tr(u"vrstrSendingFinishedLog"), {mSent, mFailed}));
+    QString summary = lang::format(lang::tr(u"vrstrSendingFinishedLog"), {mSent, mFailed});
+    if (mNotSent > 0)
+        summary +=
+            LocaleText(QStringLiteral(" Не отправлено: %1"), QStringLiteral(" Not sent: %1")).arg(mNotSent);
+    emit log(summary);
     emit finished(mSent, mFailed);
 }

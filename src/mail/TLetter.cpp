@@ -1,11 +1,20 @@
 #include "TLetter.h"
 
 #include "Catalogue.h"
+#include "DbHelpers.h"
 
 const QString TLetter::DefaultErrorFormat = QStringLiteral("Error: %1s");
 const QString TLetter::DefaultSentFormat = QStringLiteral("The message has been sent to \"%s\".");
 
-TLetter::TLetter() : ErrorFormat(DefaultErrorFormat), SentFormat(DefaultSentFormat) {}
+QString TLetter::DefaultNotSentFormat()
+{
+    return LocaleText(QStringLiteral("Не отправлено: %1s"), QStringLiteral("Not sent: %1s"));
+}
+
+TLetter::TLetter()
+    : ErrorFormat(DefaultErrorFormat), SentFormat(DefaultSentFormat), NotSentFormat(DefaultNotSentFormat())
+{
+}
 
 TLetter::~TLetter() = default;
 
@@ -17,6 +26,11 @@ void TLetter::DoError()
 void TLetter::DoSent()
 {
     log(lang::format(SentFormat, {Recipient}));
+}
+
+void TLetter::DoNotSent()
+{
+    log(lang::format(NotSentFormat, {Recipient}));
 }
 
 void TLetter::log(const QString& line) const

@@ -15,6 +15,7 @@ public:
 
     static const QString DefaultErrorFormat; // "Error: %1s"
     static const QString DefaultSentFormat;  // "The message has been sent to \"%s\"."
+    static QString DefaultNotSentFormat();   // "Not sent: %1s", in the interface language
 
     QStringList Attachments; // file paths, attached whole
     QStringList Body;        // one item per line; an item may itself hold line breaks
@@ -22,8 +23,9 @@ public:
     QString ErrorText;
     QString ErrorFormat;
     QString SentFormat;
-    QString Sender;     // address, or "Name <address>"
-    QString SenderName; // display name of From
+    QString NotSentFormat; // a letter that sending was stopped before
+    QString Sender;        // address, or "Name <address>"
+    QString SenderName;    // display name of From
     QString Subject;
     QString Recipient;
     // Where the result line goes; the gateway sets it when the letter is queued.
@@ -31,6 +33,7 @@ public:
 
     virtual void DoError();
     virtual void DoSent();
+    virtual void DoNotSent();
 
 protected:
     void log(const QString& line) const;

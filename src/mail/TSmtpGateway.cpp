@@ -2,11 +2,13 @@
 
 #include "MailMessage.h"
 #include "SmtpConversation.h"
+#include "SmtpFailure.h"
 #include "SmtpWorkerPool.h"
 #include "TLetter.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 #include <atomic>
 #include <set>
 
@@ -73,6 +75,7 @@ void TSmtpGateway::Start()
     if (mStarted)
         return;
     mStarted = true;
+    mReported.assign(mLetters.size(), false);
     SmtpConversation::Settings settings;
     settings.host = Host;
     settings.port = Port;
@@ -80,6 +83,9 @@ void TSmtpGateway::Start()
     settings.password = Password;
     settings.authType = AuthType;
     settings.useTls = UseTls;
+    settings.requireStartTls = RequireStartTls;
+    settings.verifyCertificate = VerifyCertificate;
+    settings.caFile = CaFile.trimmed();
     settings.debug = Debug;
     settings.connectTimeoutMs = ConnectTimeout;
     settings.responseTimeoutMs = ResponseTimeout;
@@ -92,7 +98,40 @@ void TSmtpGateway::Start()
     // The worker only posts; the events are read here, in order, on the GUI thread.
     mConversation->setNotifier(
         [this] { QMetaObject::invokeMethod(this, &TSmtpGateway::drain, Qt::QueuedConnection); });
-    SmtpWorkerPool::instance().enqueue(mConversation);
+    // No more connections than letters; one even for none, so that the end is reported the same way.
+    const int limit = MaxConnections > 0 ? MaxConnections : maxConversations();
+    const int connections = std::max(1, std::min(limit, int(mLetters.size())));
+    mConversation->setConnections(connections);
+    for (int i = 0; i < connections; ++i)
+        SmtpWorkerPool::instance().enqueue(mConversation);
+}
+
+void TSmtpGateway::Stop()
+{
+    if (mFinished)
+        return;
+    QPointer<TSmtpGateway> self(this);
+    std::vector<int> withdrawn;
+    if (mConversation) {
+        withdrawn = mConversation->withdraw();
+    } else {
+        mStarted = true; // the queue is closed
+        mReported.assign(mLetters.size(), false);
+        for (size_t i = 0; i < mLetters.size(); ++i)
+            withdrawn.push_back(int(i));
+    }
+    for (int i : withdrawn) {
+        if (!self || mFinished)
+            return;
+        if (!claim(size_t(i)))
+            continue;
+        TLetter* letter = mLetters[size_t(i)].get();
+        letter->DoNotSent();
+        if (self)
+            emit OnLetterNotSent(letter);
+    }
+    if (self && !mConversation)
+        finish();
 }
 
 void TSmtpGateway::Abort()
@@ -102,8 +141,8 @@ void TSmtpGateway::Abort()
     QPointer<TSmtpGateway> self(this);
     if (mConversation) {
         mConversation->cancel();
-        if (!SmtpWorkerPool::instance().remove(mConversation))
-            mConversation->waitFinished(kAbortWaitMs);
+        mConversation->connectionsRemoved(SmtpWorkerPool::instance().remove(mConversation));
+        mConversation->waitFinished(kAbortWaitMs);
         // What the conversation finished before it stopped is reported as it happened.
         drain();
         if (!self || mFinished)
@@ -119,8 +158,11 @@ void TSmtpGateway::stop()
     if (!mConversation)
         return;
     mConversation->setNotifier(nullptr);
-    mConversation->cancel();
-    SmtpWorkerPool::instance().remove(mConversation);
+    // Connections that took their last letter say QUIT on their own; only the others are cut.
+    if (!mConversation->waitFinished(0)) {
+        mConversation->cancel();
+        mConversation->connectionsRemoved(SmtpWorkerPool::instance().remove(mConversation));
+    }
     mConversation.reset();
 }
 
@@ -131,6 +173,14 @@ void TSmtpGateway::logLine(const QString& line)
         emit OnLog(line);
     } catch (...) {
     }
+}
+
+bool TSmtpGateway::claim(size_t index)
+{
+    if (index >= mReported.size() || mReported[index])
+        return false;
+    mReported[index] = true;
+    return true;
 }
 
 void TSmtpGateway::drain()
@@ -148,16 +198,16 @@ void TSmtpGateway::drain()
             break;
         case SmtpConversation::Event::LetterSent:
         case SmtpConversation::Event::LetterFailed: {
-            if (size_t(e.letter) != mNextReport)
+            if (!claim(size_t(e.letter)))
                 break;
-            TLetter* letter = mLetters[mNextReport++].get();
+            TLetter* letter = mLetters[size_t(e.letter)].get();
             if (e.kind == SmtpConversation::Event::LetterSent) {
                 letter->DoSent();
                 if (self)
                     emit OnLetterSent(letter);
             } else {
-                letter->ErrorCode = quint16(e.code);
-                letter->ErrorText = e.text;
+                letter->ErrorCode = quint16(e.failure.code);
+                letter->ErrorText = SmtpFailureText(e.failure);
                 letter->DoError();
                 if (self)
                     emit OnLetterError(letter);
@@ -165,10 +215,15 @@ void TSmtpGateway::drain()
             break;
         }
         case SmtpConversation::Event::OpenFailed:
-            logLine(QStringLiteral("%1 ErrorCode = %2 %3").arg(mId).arg(e.code).arg(e.text));
-            while (self && mNextReport < mLetters.size()) {
-                ++mNextReport;
-                emit OnLetterError(nullptr);
+            logLine(QStringLiteral("%1 ErrorCode = %2 %3")
+                        .arg(mId)
+                        .arg(e.failure.code)
+                        .arg(SmtpFailureText(e.failure)));
+            for (int i : e.letters) {
+                if (!self)
+                    return;
+                if (claim(size_t(i)))
+                    emit OnLetterError(nullptr);
             }
             break;
         case SmtpConversation::Event::Finished:
@@ -184,8 +239,11 @@ void TSmtpGateway::drain()
 void TSmtpGateway::reportAborted()
 {
     QPointer<TSmtpGateway> self(this);
-    while (self && mNextReport < mLetters.size()) {
-        TLetter* letter = mLetters[mNextReport++].get();
+    mReported.resize(mLetters.size(), false);
+    for (size_t i = 0; self && i < mLetters.size(); ++i) {
+        if (!claim(i))
+            continue;
+        TLetter* letter = mLetters[i].get();
         letter->ErrorCode = 42; // curl's "aborted by callback"
         letter->ErrorText = AbortedText;
         letter->DoError();

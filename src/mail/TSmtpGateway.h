@@ -8,9 +8,12 @@
 class SmtpConversation;
 class TLetter;
 
-// Sends its letters over one SMTP connection in the background and reports each letter on the GUI
-// thread, in queue order, exactly once: OnLetterSent or OnLetterError. Conversations of all gateways
-// share a pool of worker threads (maxConversations() at once).
+// Sends its letters in the background over up to MaxConnections SMTP connections, each signing in
+// once and taking letter after letter, and reports each letter on the GUI thread exactly once:
+// OnLetterSent, OnLetterError or (after Stop) OnLetterNotSent. With one connection the reports come in
+// queue order. Connections of all gateways share a pool of worker threads (maxConversations() at
+// once). A connection that drops between letters is opened again for the letters still waiting; a
+// letter that reached the server's DATA is never sent twice.
 //
 // Use: create, connect the signals, set the fields, AddLetter, Start. Letters passed to the signals
 // stay valid until the gateway is destroyed. Destroying or aborting a gateway, or quitting the
@@ -35,7 +38,14 @@ public:
     QString UserName;
     QString Password;
     int AuthType = AuthNone;
-    bool UseTls = false;          // TLS from the first byte (implicit TLS); the certificate is not checked
+    bool UseTls = false; // TLS from the first byte (implicit TLS)
+    // Without UseTls the connection is upgraded with STARTTLS whenever the server offers it; with
+    // RequireStartTls a server that does not offer it fails the letters.
+    bool RequireStartTls = false;
+    // The server's certificate chain (system trust store plus CaFile) and host name.
+    bool VerifyCertificate = false;
+    QString CaFile;
+    int MaxConnections = 0;       // 0: maxConversations()
     bool Debug = true;            // protocol lines to OnLog (credentials masked, the message never)
     int ConnectTimeout = 30000;   // ms
     int ResponseTimeout = 60000;  // ms a server may keep silent (counted in whole seconds)
@@ -45,6 +55,9 @@ public:
     void AddLetter(TLetter* letter);
     void AddLetter(std::unique_ptr<TLetter> letter);
     void Start();
+    // Letters not yet handed to a connection are not sent: each gets DoNotSent and OnLetterNotSent at
+    // once. Letters on their way finish or time out and are reported as usual.
+    void Stop();
     // Stops the conversation; letters not yet reported fail with "Sending aborted".
     void Abort();
 
@@ -67,19 +80,22 @@ signals:
     // each letter of the queue, after one "ErrorCode = " line.
     void OnLetterError(TLetter* letter);
     void OnLetterSent(TLetter* letter);
+    void OnLetterNotSent(TLetter* letter);
     // Every letter has been reported.
     void Finished();
 
 private:
     void drain();
     void logLine(const QString& line);
+    // False when the letter was reported already.
+    bool claim(size_t index);
     void reportAborted();
     void finish();
     void stop();
 
     std::vector<std::unique_ptr<TLetter>> mLetters;
     std::shared_ptr<SmtpConversation> mConversation;
-    size_t mNextReport = 0;
+    std::vector<bool> mReported;
     int mId = 0;
     bool mStarted = false;
     bool mFinished = false;

@@ -3,6 +3,7 @@
 #include "AppFolder.h"
 #include "Catalogue.h"
 #include "Clock.h"
+#include "DbHelpers.h"
 #include "IniFile.h"
 #include "MailTemplateFiles.h"
 #include "MessageDialogs.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -62,7 +64,9 @@ TfmMailEdit::TfmMailEdit(TdmMain& dm, const TInvitationList& clients, QWidget* o
       mBody(new QPlainTextEdit), mLoginAbsent(new QPlainTextEdit), mFooter(new QPlainTextEdit),
       mSaveOnExit(new QCheckBox), mLog(new QPlainTextEdit), mBtnPreview(new QPushButton),
       mBtnChangePasswords(new QPushButton), mBtnSend(new QPushButton), mBtnSaveLog(new QPushButton),
-      mBtnExit(new QPushButton)
+      mBtnExit(new QPushButton), mRequireStartTls(new QCheckBox), mVerifyCertificate(new QCheckBox),
+      mCaFileLabel(new QLabel), mCaFile(new QLineEdit), mBtnCaFile(new QPushButton),
+      mBtnStop(new QPushButton), mProgress(new QProgressBar)
 {
     setObjectName(QStringLiteral("TfmMailEdit"));
     mPassword->setEchoMode(QLineEdit::Password);
@@ -86,15 +90,22 @@ TfmMailEdit::TfmMailEdit(TdmMain& dm, const TInvitationList& clients, QWidget* o
     grid->addWidget(mAuth, 1, 0, 1, 2);
     grid->addWidget(mTls, 1, 2);
     grid->addWidget(mDebug, 1, 3);
-    grid->addWidget(label(u"rstrUser"), 2, 0);
-    grid->addWidget(mUser, 2, 1);
-    grid->addWidget(label(u"rstrPass"), 2, 2);
-    grid->addWidget(mPassword, 2, 3);
-    grid->addWidget(label(u"rstrSender"), 3, 0);
-    grid->addWidget(mSender, 3, 1, 1, 3);
-    grid->addWidget(label(u"rstrSubject"), 4, 0);
-    grid->addWidget(mSubject, 4, 1, 1, 3);
-    int row = 5;
+    grid->addWidget(mRequireStartTls, 2, 0, 1, 2);
+    grid->addWidget(mVerifyCertificate, 2, 2, 1, 2);
+    grid->addWidget(mCaFileLabel, 3, 0);
+    auto* caRow = new QHBoxLayout;
+    caRow->addWidget(mCaFile, 1);
+    caRow->addWidget(mBtnCaFile);
+    grid->addLayout(caRow, 3, 1, 1, 3);
+    grid->addWidget(label(u"rstrUser"), 4, 0);
+    grid->addWidget(mUser, 4, 1);
+    grid->addWidget(label(u"rstrPass"), 4, 2);
+    grid->addWidget(mPassword, 4, 3);
+    grid->addWidget(label(u"rstrSender"), 5, 0);
+    grid->addWidget(mSender, 5, 1, 1, 3);
+    grid->addWidget(label(u"rstrSubject"), 6, 0);
+    grid->addWidget(mSubject, 6, 1, 1, 3);
+    int row = 7;
     for (auto [key, memo] :
          {std::pair{u"rstrLetterHeader", mHeader}, std::pair{u"rstrLetterBody", mBody},
           std::pair{u"rstrLoginAbsent", mLoginAbsent}, std::pair{u"rstrLetterFooter", mFooter}}) {
@@ -114,14 +125,30 @@ TfmMailEdit::TfmMailEdit(TdmMain& dm, const TInvitationList& clients, QWidget* o
     mPages->addTab(logPage, QString());
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {mBtnPreview, mBtnChangePasswords, mBtnSend, mBtnSaveLog})
+    for (QPushButton* b : {mBtnPreview, mBtnChangePasswords, mBtnSend, mBtnStop, mBtnSaveLog})
         buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addWidget(mProgress);
     buttons->addWidget(mBtnExit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mPages, 1);
     layout->addLayout(buttons);
 
+    mBtnStop->setObjectName(QStringLiteral("btnStop"));
+    mBtnStop->setEnabled(false);
+    mBtnCaFile->setText(QStringLiteral("..."));
+    mProgress->setObjectName(QStringLiteral("pbSending"));
+    mProgress->setVisible(false);
+    mProgress->setTextVisible(true);
+    // The CA file only matters when the certificate is checked.
+    connect(mVerifyCertificate, &QCheckBox::toggled, mCaFile, &QWidget::setEnabled);
+    connect(mVerifyCertificate, &QCheckBox::toggled, mBtnCaFile, &QWidget::setEnabled);
+    // STARTTLS is for plain connections; implicit TLS is already encrypted.
+    connect(mTls, &QCheckBox::toggled, mRequireStartTls,
+            [this](bool on) { mRequireStartTls->setEnabled(!on); });
+    connect(mBtnCaFile, &QPushButton::clicked, this, &TfmMailEdit::btnCaFileClick);
+    connect(mBtnStop, &QPushButton::clicked, this, &TfmMailEdit::btnStopClick);
+    connect(mRun, &TInvitationRun::progress, this, &TfmMailEdit::onProgress);
     connect(mAuth, &QCheckBox::toggled, mUser, &QWidget::setEnabled);
     connect(mAuth, &QCheckBox::toggled, mPassword, &QWidget::setEnabled);
     connect(mBtnPreview, &QPushButton::clicked, this, &TfmMailEdit::btnPreviewClick);
@@ -183,6 +210,16 @@ void TfmMailEdit::SetupCaptions()
     mBtnSend->setText(lang::tr(u"rstrSend"));
     mBtnSaveLog->setText(lang::tr(u"vrstrSaveJournal"));
     mBtnExit->setText(lang::tr(u"rstrExitShort"));
+    // No catalogue entries for what the console added to the mail settings.
+    mRequireStartTls->setText(
+        LocaleText(QStringLiteral("Требовать STARTTLS"), QStringLiteral("Require STARTTLS")));
+    mVerifyCertificate->setText(LocaleText(QStringLiteral("Проверять сертификат сервера"),
+                                           QStringLiteral("Verify the server's certificate")));
+    mCaFileLabel->setText(LocaleText(QStringLiteral("Файл сертификата УЦ:"), QStringLiteral("CA file:")));
+    mCaFile->setPlaceholderText(LocaleText(QStringLiteral("необязательно: свой УЦ компании (PEM)"),
+                                           QStringLiteral("optional: the company's own CA (PEM)")));
+    mBtnStop->setText(LocaleText(QStringLiteral("Остановить"), QStringLiteral("Stop")));
+    mProgress->setFormat(LocaleText(QStringLiteral("%v из %m"), QStringLiteral("%v of %m")));
 }
 
 void TfmMailEdit::loadLogins()
@@ -233,6 +270,12 @@ void TfmMailEdit::showSettings(const MailSettings& s)
     mUser->setEnabled(s.authRequired);
     mPassword->setEnabled(s.authRequired);
     mTls->setChecked(s.tls);
+    mRequireStartTls->setChecked(s.requireStartTls);
+    mRequireStartTls->setEnabled(!s.tls);
+    mVerifyCertificate->setChecked(s.verifyCertificate);
+    mCaFile->setText(s.caFile);
+    mCaFile->setEnabled(s.verifyCertificate);
+    mBtnCaFile->setEnabled(s.verifyCertificate);
     mUser->setText(s.authUser);
     mPassword->setText(s.authPassword);
     mSender->setText(s.mailSender);
@@ -247,6 +290,9 @@ MailSettings TfmMailEdit::settingsFromFields() const
     s.saveOnExit = mSaveOnExit->isChecked();
     s.authRequired = mAuth->isChecked();
     s.tls = mTls->isChecked();
+    s.requireStartTls = mRequireStartTls->isChecked();
+    s.verifyCertificate = mVerifyCertificate->isChecked();
+    s.caFile = mCaFile->text();
     s.authUser = mUser->text();
     s.authPassword = mPassword->text();
     s.mailSender = mSender->text();
@@ -344,6 +390,9 @@ void TfmMailEdit::btnSendClick()
     settings.password = mPassword->text();
     settings.authRequired = mAuth->isChecked();
     settings.useTls = mTls->isChecked();
+    settings.requireStartTls = mRequireStartTls->isChecked();
+    settings.verifyCertificate = mVerifyCertificate->isChecked();
+    settings.caFile = mCaFile->text();
     settings.debug = mDebug->isChecked();
     settings.sender = mSender->text();
     settings.subject = mSubject->text();
@@ -391,6 +440,37 @@ void TfmMailEdit::setIdle(bool idle)
     mBtnSend->setEnabled(idle);
     mBtnSaveLog->setEnabled(idle);
     mBtnExit->setEnabled(idle);
+    mBtnStop->setEnabled(!idle);
+    mProgress->setVisible(!idle);
+}
+
+void TfmMailEdit::onProgress(int done, int total)
+{
+    mProgress->setMaximum(std::max(total, 1));
+    mProgress->setValue(done);
+}
+
+void TfmMailEdit::btnStopClick()
+{
+    if (!mRun->isRunning())
+        return;
+    mBtnStop->setEnabled(false);
+    mRun->stop();
+}
+
+void TfmMailEdit::btnCaFileClick()
+{
+    const QString file = framework::modalRunner().openFileName(
+        this, LocaleText(QStringLiteral("Файл сертификата УЦ"), QStringLiteral("CA file")), mCaFile->text(),
+        LocaleText(QStringLiteral("Сертификаты (*.pem *.crt *.cer);;Все файлы (*)"),
+                   QStringLiteral("Certificates (*.pem *.crt *.cer);;All files (*)")));
+    if (!file.isEmpty())
+        mCaFile->setText(file);
+}
+
+QString TfmMailEdit::progressText() const
+{
+    return mRun->isRunning() ? mProgress->text() : QString();
 }
 
 void TfmMailEdit::appendLog(const QString& line)
@@ -465,8 +545,18 @@ void TfmMailEdit::FormClose()
 
 void TfmMailEdit::done(int result)
 {
-    if (mRun->isRunning())
+    if (mRun->isRunning()) {
+        // Letters are out: their outcomes still have to reach this window. Closing (Esc) offers to
+        // stop the rest; the window closes once the letters on their way are done.
+        if (!mRun->isStopping() &&
+            lang::AskYesNo(
+                LocaleText(QStringLiteral("Остановить отправку? Письма, ещё не переданные серверу, "
+                                          "отправлены не будут."),
+                           QStringLiteral("Stop sending? Letters not yet handed to the server will "
+                                          "not be sent."))))
+            btnStopClick();
         return;
+    }
     try {
         FormClose();
     } catch (const MailTemplateFiles::Error& e) {

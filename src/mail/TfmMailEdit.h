@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -44,9 +45,14 @@ public:
     void btnChangePasswordsClick();
     void btnSendClick();
     void btnSaveLogClick();
+    // Letters not yet handed to a connection are not sent; those on their way finish.
+    void btnStopClick();
+    void btnCaFileClick();
 
     int clientCount() const { return int(mClients.size()); }
     bool isSending() const;
+    // "n of N" while a run goes on.
+    QString progressText() const;
     int sentCount() const;
     int failedCount() const;
     const QStringList& logLines() const { return mLogLines; }
@@ -77,6 +83,11 @@ public:
     QPushButton* btnSend() const { return mBtnSend; }
     QPushButton* btnSaveLog() const { return mBtnSaveLog; }
     QPushButton* btnExit() const { return mBtnExit; }
+    QPushButton* btnStop() const { return mBtnStop; }
+    QCheckBox* chkRequireStartTls() const { return mRequireStartTls; }
+    QCheckBox* chkVerifyCertificate() const { return mVerifyCertificate; }
+    QLineEdit* edCaFile() const { return mCaFile; }
+    QProgressBar* pbSending() const { return mProgress; }
 
 public slots:
     // Refused while letters are out: their outcomes still have to reach this window.
@@ -98,6 +109,7 @@ private:
     void appendLog(const QString& line);
     void flushLog();
     void setIdle(bool idle);
+    void onProgress(int done, int total);
 
     TdmMain& mDm;
     TInvitationList mClients;
@@ -134,6 +146,13 @@ private:
     QPushButton* mBtnSend;
     QPushButton* mBtnSaveLog;
     QPushButton* mBtnExit;
+    QCheckBox* mRequireStartTls;
+    QCheckBox* mVerifyCertificate;
+    QLabel* mCaFileLabel;
+    QLineEdit* mCaFile;
+    QPushButton* mBtnCaFile;
+    QPushButton* mBtnStop;
+    QProgressBar* mProgress;
     // Field labels and their catalogue keys, for a language switch.
     QList<std::pair<QLabel*, const char16_t*>> mCaptions;
 };

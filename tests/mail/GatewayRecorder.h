@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbHelpers.h"
 #include "SmtpServer.h"
 #include "TInvitation.h"
 #include "TSmtpGateway.h"
@@ -8,12 +9,19 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// The interface language's wording of a text without a catalogue entry.
+inline QString say(const char* russian, const char* english)
+{
+    return LocaleText(QString::fromUtf8(russian), QString::fromUtf8(english));
+}
+
 // What the gateways of a test reported, in the order it arrived.
 struct GatewayRecorder
 {
     struct Outcome
     {
         bool sent = false;
+        bool notSent = false;
         bool withLetter = false;
         QString recipient;
         int code = 0;
@@ -32,10 +40,14 @@ struct GatewayRecorder
         g->ResponseTimeout = 10000;
         QObject::connect(g, &TSmtpGateway::OnLog, [this](const QString& line) { log.append(line); });
         QObject::connect(g, &TSmtpGateway::OnLetterSent, [this](TLetter* l) {
-            outcomes.append({true, true, l->Recipient, l->ErrorCode, l->ErrorText});
+            outcomes.append({true, false, true, l->Recipient, l->ErrorCode, l->ErrorText});
         });
         QObject::connect(g, &TSmtpGateway::OnLetterError, [this](TLetter* l) {
-            outcomes.append(l ? Outcome{false, true, l->Recipient, l->ErrorCode, l->ErrorText} : Outcome{});
+            outcomes.append(l ? Outcome{false, false, true, l->Recipient, l->ErrorCode, l->ErrorText}
+                              : Outcome{});
+        });
+        QObject::connect(g, &TSmtpGateway::OnLetterNotSent, [this](TLetter* l) {
+            outcomes.append({false, true, true, l->Recipient, l->ErrorCode, l->ErrorText});
         });
         QObject::connect(g, &TSmtpGateway::Finished, [this] { ++finished; });
         return g;

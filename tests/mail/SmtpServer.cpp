@@ -33,10 +33,48 @@ QString SmtpServer::certificateFolder()
     return dir.path();
 }
 
-SmtpServer::SmtpServer(const QString& mode)
+namespace {
+
+bool runOpenssl(const QStringList& args)
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), args);
+    openssl.waitForFinished(60000);
+    EXPECT_EQ(openssl.exitCode(), 0) << args.join(' ').toStdString() << ": "
+                                     << openssl.readAllStandardError().toStdString();
+    return openssl.exitCode() == 0;
+}
+
+} // namespace
+
+QString SmtpServer::testCaFolder()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        const QString d = dir.path() + '/';
+        QFile ext(d + "server.ext");
+        if (ext.open(QIODevice::WriteOnly))
+            ext.write("subjectAltName = DNS:localhost\nbasicConstraints = CA:FALSE\n");
+        ext.close();
+        runOpenssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=TEV Test CA",
+                    "-keyout", d + "ca-key.pem", "-out", d + "ca.pem"}) &&
+            runOpenssl({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout",
+                        d + "server-key.pem", "-out", d + "server.csr"}) &&
+            runOpenssl({"x509", "-req", "-in", d + "server.csr", "-CA", d + "ca.pem", "-CAkey",
+                        d + "ca-key.pem", "-CAcreateserial", "-days", "2", "-extfile", d + "server.ext",
+                        "-out", d + "server.pem"});
+    }
+    return dir.path();
+}
+
+SmtpServer::SmtpServer(const QString& mode, const QString& cert, const QString& key)
 {
     QStringList args{QStringLiteral(TEV_SMTP_SERVER), mode, mDir.path()};
-    if (mode == QLatin1String("tls"))
+    if (!cert.isEmpty())
+        args << cert << key;
+    else if (mode == QLatin1String("tls") || mode.endsWith(QLatin1String("starttls")))
         args << certificateFolder() + "/cert.pem" << certificateFolder() + "/key.pem";
     mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     mProcess.start(QStringLiteral("/usr/bin/python3"), args);

@@ -13,7 +13,8 @@
 class SmtpServer
 {
 public:
-    explicit SmtpServer(const QString& mode);
+    // TLS modes use the self-signed certificate unless a certificate and key are given.
+    explicit SmtpServer(const QString& mode, const QString& cert = {}, const QString& key = {});
     ~SmtpServer();
 
     int port() const { return mPort; }
@@ -28,6 +29,9 @@ public:
 
     // A self-signed certificate and key made by the openssl tool, once per test program.
     static QString certificateFolder();
+    // A test CA (ca.pem) and a server certificate it signed for the name localhost only
+    // (server.pem, server-key.pem), made by the openssl tool once per test program.
+    static QString testCaFolder();
 
 private:
     QTemporaryDir mDir;

@@ -1,7 +1,9 @@
 #include "TInvitationRun.h"
 
+#include "DbHelpers.h"
 #include "SmtpServer.h"
 
+#include <QJsonObject>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -55,7 +57,9 @@ TEST(TInvitationRun, MixedAddressesGiveExactLinesAndCounts)
     QStringList outcomes = log.mid(3, 3);
     outcomes.sort();
     EXPECT_EQ(outcomes,
-              (QStringList{"Error:  refused@example.test [1, 2,B] Double - 5.1.1 Recipient refused",
+              (QStringList{"Error:  refused@example.test [1, 2,B] Double - " +
+                               LocaleText("Сервер отклонил адрес получателя (550 5.1.1 Recipient refused)",
+                                          "The server refused the recipient (550 5.1.1 Recipient refused)"),
                            "ok: b1@example.test [1, 2,B] Double", "ok: d@example.test [1, 2,D] Valid"}));
     std::sort(invited.begin(), invited.end());
     EXPECT_EQ(invited, (QList<qint32>{2, 4}));
@@ -96,6 +100,57 @@ TEST(TInvitationRun, DestroyedRunReportsNothingFurther)
     }
     QTest::qWait(200);
     EXPECT_EQ(outcomes, 0);
+}
+
+// Stopped after its first sent letter: every outcome counted once, the letters that were sent are
+// exactly the ones reported sent (and so applied), the others were never delivered.
+TEST(TInvitationRun, StopSettlesEveryLetterOnceAndAppliesOnlyTheSentOnes)
+{
+    SmtpServer server("plain");
+    TInvitationRun run;
+    QStringList log;
+    QStringList applied;
+    QList<std::pair<int, int>> progress;
+    bool finished = false;
+    QObject::connect(&run, &TInvitationRun::log, [&](const QString& line) { log.append(line); });
+    QObject::connect(&run, &TInvitationRun::progress, [&](int done, int total) {
+        progress.append({done, total});
+    });
+    QObject::connect(&run, &TInvitationRun::letterSent, [&](TInvitation* letter) {
+        applied.append(letter->Recipient);
+        run.stop();
+    });
+    QObject::connect(&run, &TInvitationRun::finished, [&] { finished = true; });
+    QList<TInvitationRun::Client> clients;
+    for (int i = 0; i < 40; ++i)
+        clients.append({i, QStringLiteral("[1, 2,%1] C").arg(i), QStringLiteral("c%1@example.test").arg(i)});
+    TInvitationRun::Settings settings;
+    settings.host = "127.0.0.1";
+    settings.port = server.portText();
+    settings.sender = "noreply@portal.test";
+    run.start(clients, settings,
+              [](int index, QList<TLoginPassword>*) { return QStringLiteral("L%1\n").arg(index); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 30000));
+    EXPECT_TRUE(run.isStopping());
+    EXPECT_GE(run.sentCount(), 1);
+    EXPECT_GT(run.notSentCount(), 0);
+    EXPECT_EQ(run.sentCount() + run.failedCount() + run.notSentCount(), 40);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first(), std::make_pair(0, 40));
+    EXPECT_EQ(progress.last(), std::make_pair(40, 40));
+
+    QStringList delivered;
+    for (const QJsonObject& m : server.messages())
+        delivered << m["to"].toString();
+    delivered.sort();
+    applied.sort();
+    EXPECT_EQ(applied, delivered);
+    EXPECT_EQ(applied.removeDuplicates(), 0);
+    EXPECT_EQ(log.filter(LocaleText("Не отправлено:  ", "Not sent:  ")).size(), run.notSentCount());
+    EXPECT_EQ(log.last(), QStringLiteral("Отправка завершена. Успешно отправлено: %1 Ошибок: %2")
+                                  .arg(run.sentCount())
+                                  .arg(run.failedCount()) +
+                              LocaleText(" Не отправлено: %1", " Not sent: %1").arg(run.notSentCount()));
 }
 
 } // namespace

@@ -48,6 +48,7 @@ TEST(TSmtpGateway, SendsEveryLetterOfOneGatewayWholeOverOneConnection)
     SmtpServer server("plain");
     GatewayRecorder rec;
     std::unique_ptr<TSmtpGateway> g(rec.gateway(server.portText()));
+    g->MaxConnections = 1;
     const QString longLine = QString(3000, QChar(u'ж')) + QLatin1Char('\n');
     const QString unicode = QStringLiteral("Letter with ✓ and 漢字 beside кириллица\n");
     const QString noFinalBreak = QStringLiteral("Без перевода строки в конце");
@@ -188,7 +189,13 @@ TEST(TSmtpGateway, AuthenticatesWithoutShowingCredentials)
         if (!row.accepted) {
             const QString id = QString::number(first->ThreadID()) + QLatin1Char(' ');
             EXPECT_EQ(rec.linesWith(id + "ErrorCode = ").size(), 1);
-            EXPECT_TRUE(rec.log.contains(id + "ErrorCode = 535 5.7.8 Authentication credentials invalid"))
+            EXPECT_TRUE(rec.log.contains(id + "ErrorCode = 535 " +
+                                         say("Сервер отклонил вход (535 5.7.8 Authentication credentials "
+                                             "invalid): проверьте пользователя "
+                                             "и пароль",
+                                             "The server refused the sign-in (535 5.7.8 Authentication "
+                                             "credentials invalid): check the user "
+                                             "name and the password")))
                 << trace.toStdString();
             EXPECT_TRUE(rec.linesWith("Error:").isEmpty());
         }
@@ -200,6 +207,7 @@ TEST(TSmtpGateway, RefusedRecipientFailsOnlyItsLetter)
     SmtpServer server("refuse-rcpt");
     GatewayRecorder rec;
     std::unique_ptr<TSmtpGateway> g(rec.gateway(server.portText()));
+    g->MaxConnections = 1;
     g->AddLetter(invitation("refused@example.test", kCyrillic, "[1, 2,P1] A"));
     g->AddLetter(invitation("fine@example.test", kCyrillic, "X"));
     g->Start();
@@ -208,11 +216,12 @@ TEST(TSmtpGateway, RefusedRecipientFailsOnlyItsLetter)
     EXPECT_FALSE(rec.outcomes[0].sent);
     EXPECT_TRUE(rec.outcomes[0].withLetter);
     EXPECT_EQ(rec.outcomes[0].code, 550) << rec.log.join("\n").toStdString();
-    EXPECT_EQ(rec.outcomes[0].text, "5.1.1 Recipient refused");
+    const QString refusal = say("Сервер отклонил адрес получателя (550 5.1.1 Recipient refused)",
+                                "The server refused the recipient (550 5.1.1 Recipient refused)");
+    EXPECT_EQ(rec.outcomes[0].text, refusal);
     EXPECT_TRUE(rec.outcomes[1].sent);
     // The minimum widths: a one-character label stands behind two blanks.
-    EXPECT_EQ(rec.linesWith("Error:"),
-              QStringList{"Error:  refused@example.test [1, 2,P1] A - 5.1.1 Recipient refused"});
+    EXPECT_EQ(rec.linesWith("Error:"), QStringList{"Error:  refused@example.test [1, 2,P1] A - " + refusal});
     EXPECT_EQ(rec.linesWith("ok:"), QStringList{"ok: fine@example.test  X"});
     EXPECT_EQ(server.messages().size(), 1);
 }
@@ -233,6 +242,7 @@ TEST(TSmtpGateway, DroppedConnectionAndSilentServerEndInFailures)
     EXPECT_EQ(rec.linesWith("Error:  drop@example.test").size(), 1) << rec.log.join('\n').toStdString();
 
     std::unique_ptr<TSmtpGateway> mute(rec.gateway(silent.portText()));
+    mute->MaxConnections = 1;
     mute->ConnectTimeout = 1000;
     mute->ResponseTimeout = 1000;
     mute->AddLetter(invitation("silent@example.test", kCyrillic));

@@ -4,6 +4,7 @@
 #include "Catalogue.h"
 #include "ClientsTestSupport.h"
 #include "Clock.h"
+#include "DbHelpers.h"
 #include "IniFile.h"
 #include "LostConnection.h"
 #include "MailTemplateFiles.h"
@@ -125,8 +126,11 @@ TEST_F(TfmMailEditTest, OneOfTwoRefusedChangesOnlyTheSentClient)
     EXPECT_FALSE(window->btnSend()->isEnabled());
     EXPECT_FALSE(window->btnExit()->isEnabled());
     EXPECT_EQ(window->pages()->currentIndex(), 1);
-    window->reject(); // letters are out: the window stays
+    presenter.answer(lang::mrNo);
+    window->reject(); // letters are out: asked whether to stop, "no", the window stays
     EXPECT_EQ(closed, 0);
+    ASSERT_EQ(presenter.count(), 1);
+    presenter.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isSending(); }, 30000));
     EXPECT_TRUE(window->btnSend()->isEnabled());
     EXPECT_TRUE(window->btnExit()->isEnabled());
@@ -138,10 +142,12 @@ TEST_F(TfmMailEditTest, OneOfTwoRefusedChangesOnlyTheSentClient)
     EXPECT_EQ(log[0], "Начинаем отправку. Пожалуйста ждите.");
     QStringList outcomes = log.mid(1, 2);
     outcomes.sort();
-    EXPECT_EQ(outcomes,
-              (QStringList{"Error:  refused40@example.test [" + number + ", " + filial +
-                               ",1040] Refused Ltd - 5.1.1 Recipient refused",
-                           "ok: sent10@example.test [" + number + ", " + filial + ",1010] Sent Ltd"}));
+    EXPECT_EQ(
+        outcomes,
+        (QStringList{"Error:  refused40@example.test [" + number + ", " + filial + ",1040] Refused Ltd - " +
+                         LocaleText("Сервер отклонил адрес получателя (550 5.1.1 Recipient refused)",
+                                    "The server refused the recipient (550 5.1.1 Recipient refused)"),
+                     "ok: sent10@example.test [" + number + ", " + filial + ",1010] Sent Ltd"}));
     EXPECT_EQ(log[3], "Отправка завершена. Успешно отправлено: 1 Ошибок: 1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->memLog()->toPlainText() == log.join('\n'); }, 2000));
 
@@ -393,6 +399,129 @@ TEST_F(TfmMailEditTest, LostConnectionSendsNothingAndSendWorksAfterReRegistratio
     EXPECT_EQ(window->sentCount(), 1);
     EXPECT_EQ(server.messages().size(), 1);
     EXPECT_EQ(state(10), "2");
+    EXPECT_EQ(presenter.count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The portal function, replaced by one that raises for as long as the object lives.
+struct FailingPasswordGenerator
+{
+    FailingPasswordGenerator()
+        : original(adminValue("select pg_get_functiondef('tev.tev_utils__generate_new_password'::regproc)"))
+    {
+        adminValue("create or replace function tev.tev_utils__generate_new_password() returns text language "
+                   "plpgsql as $$ begin raise exception 'generator out of order'; end $$");
+    }
+    ~FailingPasswordGenerator() { adminValue(original); }
+    QString original;
+};
+
+// Advanced security and a portal that cannot generate passwords: the temporary login's letter fails
+// alone with its own line, the other client's letter goes, and the run ends as every run does.
+TEST_F(TfmMailEditTest, LetterThatCannotBeBuiltFailsAloneAndTheRunEnds)
+{
+    SmtpServer server("plain");
+    adminValue("insert into tev.tev_configs(param_name, param_val) values ('ADV_PASS_SECUR', '1') "
+               "on conflict (param_name) do update set param_val = '1'");
+    module->dm->queries().oqTEVConfigs->close();
+    const QString state3 = state(3), before3 = hashes(3);
+    FailingPasswordGenerator failing;
+    auto window = open({entry(3, "Temp Co", "a3@example.test; b3@example.test"),
+                        entry(9, "No Logins Co", "client9@example.test")});
+    ASSERT_TRUE(window->advancedSecurity());
+    window->edHost()->setText("127.0.0.1");
+    window->edPort()->setText(server.portText());
+    window->edSender()->setText("noreply@portal.test");
+    window->btnSendClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isSending(); }, 30000));
+    EXPECT_TRUE(window->btnSend()->isEnabled());
+    EXPECT_TRUE(window->btnSaveLog()->isEnabled());
+    EXPECT_TRUE(window->btnExit()->isEnabled());
+    EXPECT_EQ(window->sentCount(), 1);
+    EXPECT_EQ(window->failedCount(), 2);
+
+    const QStringList& log = window->logLines();
+    const QStringList failed = log.filter("Temp Co");
+    ASSERT_EQ(failed.size(), 2) << log.join('\n').toStdString();
+    for (const QString& line : failed) {
+        EXPECT_TRUE(line.startsWith("Error:  ")) << line.toStdString();
+        EXPECT_TRUE(line.contains(LocaleText("письмо не составлено: ", "the letter could not be built: ")))
+            << line.toStdString();
+        EXPECT_TRUE(line.contains("generator out of order")) << line.toStdString();
+    }
+    EXPECT_EQ(log.last(), "Отправка завершена. Успешно отправлено: 1 Ошибок: 2");
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(server.messages()[0]["to"].toString(), "client9@example.test");
+    // Nothing half-written for the client whose letters failed.
+    EXPECT_EQ(state(3), state3);
+    EXPECT_EQ(hashes(3), before3);
+
+    // The window closes as after any run.
+    int closed = 0;
+    QObject::connect(window.get(), &QDialog::finished, [&] { ++closed; });
+    window->reject();
+    EXPECT_EQ(closed, 1);
+    adminValue("update tev.tev_configs set param_val = '0' where param_name = 'ADV_PASS_SECUR'");
+}
+
+// 40 letters to a server that never greets: Esc asks first ("no" keeps sending); Stop keeps the
+// letters not yet handed to a connection, the ones on their way time out, nothing is applied.
+TEST_F(TfmMailEditTest, StopWithASilentServerSendsNoMoreAndAppliesNothing)
+{
+    SmtpServer silent("silent");
+    adminValue("update tev.tev_web_clients set wbc_client_state = 1 where wbc_id = 10");
+    const QString before = hashes(10);
+    QStringList addresses;
+    for (int i = 0; i < 40; ++i)
+        addresses << QStringLiteral("silent%1@example.test").arg(i);
+    auto window = open({entry(10, "Sent Ltd", addresses.join("; "))});
+    window->setTimeouts(5000, 2000);
+    window->edHost()->setText("127.0.0.1");
+    window->edPort()->setText(silent.portText());
+    window->edSender()->setText("noreply@portal.test");
+    int closed = 0;
+    QObject::connect(window.get(), &QDialog::finished, [&] { ++closed; });
+    EXPECT_FALSE(window->btnStop()->isEnabled());
+
+    window->btnSendClick();
+    ASSERT_TRUE(window->isSending());
+    EXPECT_TRUE(window->btnStop()->isEnabled());
+    EXPECT_EQ(window->progressText(), LocaleText("0 из 40", "0 of 40"));
+    presenter.answer(lang::mrNo);
+    window->reject();
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_TRUE(window->isSending());
+    EXPECT_TRUE(window->btnStop()->isEnabled());
+
+    // Every connection has its letter once the server counts eight of them.
+    EXPECT_EQ(
+        silent.statsWhen([](const QJsonObject& s) { return s["sessions"].toInt() >= 8; })["sessions"].toInt(),
+        8);
+    presenter.answer(lang::mrYes);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_EQ(presenter.count(), 2);
+    EXPECT_EQ(closed, 0);
+    // The letters not handed out are settled at once; the eight on their way are still out.
+    EXPECT_TRUE(window->isSending());
+    EXPECT_FALSE(window->btnStop()->isEnabled());
+    EXPECT_EQ(window->progressText(), LocaleText("32 из 40", "32 of 40"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isSending(); }, 30000));
+    EXPECT_EQ(window->sentCount(), 0);
+    EXPECT_EQ(window->failedCount(), 8);
+
+    const QStringList& log = window->logLines();
+    EXPECT_EQ(log.filter(LocaleText("Не отправлено:  silent", "Not sent:  silent")).size(), 32)
+        << log.join('\n').toStdString();
+    EXPECT_EQ(log.last(), "Отправка завершена. Успешно отправлено: 0 Ошибок: 8" +
+                              LocaleText(" Не отправлено: 32", " Not sent: 32"));
+    EXPECT_EQ(state(10), "1");
+    EXPECT_EQ(hashes(10), before);
+    EXPECT_TRUE(window->btnExit()->isEnabled());
+    window->reject();
+    EXPECT_EQ(closed, 1);
     EXPECT_EQ(presenter.count(), 2);
 }
 

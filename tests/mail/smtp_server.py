@@ -1,9 +1,12 @@
 """SMTP peer of the mail tests and benchmark, on aiosmtpd.
 
 smtp_server.py MODE DIR [CERT KEY]; prints "PORT <n>" once listening on 127.0.0.1.
-Modes: plain, tls (implicit TLS with CERT/KEY), auth-plain, auth-login, auth-refuse, refuse-rcpt
-(recipients whose local part starts with "refused"), drop (connection cut after DATA), silent (never
-greets), sink (counts only, writes nothing per message).
+Modes: plain, tls (implicit TLS with CERT/KEY), starttls (STARTTLS with CERT/KEY offered and required
+before anything else, AUTH required), auth-plain, auth-login, auth-refuse, refuse-rcpt (recipients
+whose local part starts with "refused"), refuse-data (every message refused after DATA), drop
+(connection cut after DATA), drop-third (the connection that delivered the third message is cut at
+its next MAIL FROM), silent (never greets), sink (counts only, writes nothing per message),
+sink-starttls (sink with STARTTLS required).
 Each message goes to DIR/msg-<n>.eml (as received) and DIR/msg-<n>.json (as Python's email parser
 reads it); DIR/stats.json holds the connection counts.
 """
@@ -24,11 +27,12 @@ MODE, DIR = sys.argv[1], sys.argv[2]
 warnings.filterwarnings("ignore")
 logging.getLogger("mail.log").setLevel(logging.CRITICAL)
 LOGIN, PASSWORD = b"mailer", b"secret pw"
-stats = {"current": 0, "max": 0, "sessions": 0, "messages": 0, "auth": []}
+stats = {"current": 0, "max": 0, "sessions": 0, "messages": 0, "auth": [], "auth_tls": [], "dropped": 0}
+TLS_MODES = ("tls", "starttls", "sink-starttls")
 
 
 def write_json(name, value):
-    if MODE == "sink" and name != "stats.json":
+    if MODE.startswith("sink") and name != "stats.json":
         return
     tmp = os.path.join(DIR, name + ".tmp")
     with open(tmp, "w", encoding="utf-8") as f:
@@ -56,6 +60,16 @@ def decode(raw):
 
 
 class Handler:
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if getattr(session, "drop_next", False):
+            stats["dropped"] += 1
+            write_json("stats.json", stats)
+            server.transport.abort()
+            return "421 4.4.2 Connection dropped"
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
+
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if MODE == "refuse-rcpt" and address.startswith("refused"):
             return "550 5.1.1 Recipient refused"
@@ -66,9 +80,13 @@ class Handler:
         if MODE == "drop":
             server.transport.abort()
             return "250 OK"
+        if MODE == "refuse-data":
+            return "554 5.6.0 Message refused"
         stats["messages"] += 1
         n = stats["messages"]
-        if MODE != "sink":
+        if MODE == "drop-third" and n == 3:
+            session.drop_next = True
+        if not MODE.startswith("sink"):
             raw = envelope.original_content
             with open(os.path.join(DIR, "msg-%d.eml" % n), "wb") as f:
                 f.write(raw)
@@ -84,6 +102,7 @@ class Handler:
 
 def authenticator(server, session, envelope, mechanism, auth_data):
     stats["auth"].append([mechanism, auth_data.login.decode(), auth_data.password.decode()])
+    stats["auth_tls"].append(session.ssl is not None)
     ok = MODE != "auth-refuse" and auth_data.login == LOGIN and auth_data.password == PASSWORD
     # handled=False: a refusal must not make aiosmtpd stop listening
     return AuthResult(success=ok, handled=False)
@@ -106,10 +125,17 @@ class CountingSMTP(SMTP):
 class Silent(asyncio.Protocol):
     def connection_made(self, transport):
         self.transport = transport  # kept open, never a word
+        stats["sessions"] += 1
+        write_json("stats.json", stats)
 
 
 def factory():
     kwargs = {"hostname": "sink.test", "auth_require_tls": False, "authenticator": authenticator}
+    if MODE in ("starttls", "sink-starttls"):
+        kwargs["tls_context"] = tls_context()
+        kwargs["require_starttls"] = True
+        kwargs["auth_require_tls"] = True
+        kwargs["auth_required"] = MODE == "starttls"
     if MODE.startswith("auth-"):
         kwargs["auth_required"] = True
         if MODE == "auth-plain":
@@ -119,12 +145,15 @@ def factory():
     return CountingSMTP(Handler(), **kwargs)
 
 
+def tls_context():
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[3], sys.argv[4])
+    return context
+
+
 async def main():
     loop = asyncio.get_running_loop()
-    context = None
-    if MODE == "tls":
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(sys.argv[3], sys.argv[4])
+    context = tls_context() if MODE == "tls" else None
     server = await loop.create_server(Silent if MODE == "silent" else factory, "127.0.0.1", 0, ssl=context)
     write_json("stats.json", stats)
     print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
