@@ -213,6 +213,10 @@ SmtpFailure SmtpConversation::Connection::failure(CURLcode result) const
         curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verifyResult);
         f.reason = SmtpFailure::CertificateRefused;
         f.certificate = certificateProblem(verifyResult);
+        // curl checks the name itself after a good chain and says so only in its text.
+        if (curlText.contains(QLatin1String("host name"), Qt::CaseInsensitive) ||
+            curlText.contains(QLatin1String("subject name"), Qt::CaseInsensitive))
+            f.certificate = SmtpFailure::CertificateWrongHost;
         if (f.certificate == SmtpFailure::CertificateWrongHost)
             f.detail = host;
         return f;

@@ -64,7 +64,11 @@ QString SmtpServer::testCaFolder()
                         d + "server-key.pem", "-out", d + "server.csr"}) &&
             runOpenssl({"x509", "-req", "-in", d + "server.csr", "-CA", d + "ca.pem", "-CAkey",
                         d + "ca-key.pem", "-CAcreateserial", "-days", "2", "-extfile", d + "server.ext",
-                        "-out", d + "server.pem"});
+                        "-out", d + "server.pem"}) &&
+            // The same key and name, valid until yesterday.
+            runOpenssl({"x509", "-req", "-in", d + "server.csr", "-CA", d + "ca.pem", "-CAkey",
+                        d + "ca-key.pem", "-CAcreateserial", "-days", "-1", "-extfile", d + "server.ext",
+                        "-out", d + "expired.pem"});
     }
     return dir.path();
 }

@@ -30,7 +30,8 @@ public:
     // A self-signed certificate and key made by the openssl tool, once per test program.
     static QString certificateFolder();
     // A test CA (ca.pem) and a server certificate it signed for the name localhost only
-    // (server.pem, server-key.pem), made by the openssl tool once per test program.
+    // (server.pem, server-key.pem; expired.pem has the same key and ended yesterday), made by the
+    // openssl tool once per test program.
     static QString testCaFolder();
 
 private:

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -318,6 +321,265 @@ TEST(TSmtpGateway, DestroyedOrQuitGatewaysReportPendingLettersAsAborted)
     QCoreApplication::exec();
     EXPECT_EQ(quit.outcomes.size(), 12);
     EXPECT_EQ(quit.finished, 12);
+}
+
+// Without implicit TLS the gateway upgrades whenever STARTTLS is offered, so AUTH never goes in
+// clear to such a server; "Require STARTTLS" refuses a server that does not offer it.
+TEST(TSmtpGateway, StartTlsWhenOfferedAndWhenRequired)
+{
+    struct Row
+    {
+        const char* name;
+        const char* mode;
+        bool require;
+        bool sent;
+        bool tls; // the AUTH came over TLS
+    };
+    const Row rows[] = {
+        {"offered, not required", "starttls", false, true, true},
+        {"offered and required", "starttls", true, true, true},
+        {"not offered, not required", "auth-login", false, true, false},
+        {"not offered, required", "auth-login", true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SmtpServer server(row.mode);
+        GatewayRecorder rec;
+        std::unique_ptr<TSmtpGateway> g(rec.gateway(server.portText()));
+        g->UserName = "mailer";
+        g->Password = "secret pw";
+        g->AuthType = TSmtpGateway::AuthLogin;
+        g->RequireStartTls = row.require;
+        g->AddLetter(invitation("starttls@example.test", kCyrillic));
+        g->Start();
+        ASSERT_TRUE(rec.waitFinished(1));
+        const QString trace = rec.log.join('\n');
+        ASSERT_EQ(rec.outcomes.size(), 1);
+        EXPECT_EQ(rec.outcomes[0].sent, row.sent) << trace.toStdString();
+        // Written before the server answered the letter, or nothing was sent at all.
+        const QJsonObject stats = server.stats();
+        if (row.sent) {
+            ASSERT_EQ(server.messages().size(), 1);
+            expectWellFormed(server.rawMessages()[0], server.messages()[0], kCyrillic, "windows-1251");
+            EXPECT_EQ(stats["auth_tls"].toArray(), QJsonArray{row.tls});
+            EXPECT_EQ(trace.contains("C: STARTTLS"), row.tls);
+            if (row.tls) {
+                EXPECT_LT(trace.indexOf("C: STARTTLS"), trace.indexOf("C: AUTH"));
+            }
+        } else {
+            // Refused before a word of the sign-in.
+            EXPECT_TRUE(server.messages().isEmpty());
+            EXPECT_TRUE(stats["auth"].toArray().isEmpty());
+            EXPECT_FALSE(trace.contains("C: AUTH"));
+            const QString id = QString::number(g->ThreadID()) + QLatin1Char(' ');
+            EXPECT_EQ(rec.linesWith(id + "ErrorCode = ").size(), 1) << trace.toStdString();
+            EXPECT_TRUE(
+                rec.log.contains(id + "ErrorCode = 64 " +
+                                 say("Сервер не предлагает STARTTLS, а флажок \"Требовать STARTTLS\" "
+                                     "установлен; письмо не отправлено",
+                                     "The server does not offer STARTTLS and \"Require STARTTLS\" is on; "
+                                     "the letter was not sent")))
+                << trace.toStdString();
+            EXPECT_FALSE(rec.outcomes[0].withLetter);
+        }
+    }
+}
+
+// A certificate of a test CA: trusted through the CA file, refused without it and for a host name it
+// was not issued for; a refused certificate never gets the password. Unchecked, as before, it is
+// taken. Over STARTTLS and implicit TLS alike.
+TEST(TSmtpGateway, CertificateVerification)
+{
+    const QString ca = SmtpServer::testCaFolder();
+    struct Row
+    {
+        const char* name;
+        const char* mode;
+        const char* host;
+        bool verify;
+        bool caFile;
+        bool sent;
+        const char* reasonRu;
+        const char* reasonEn;
+    };
+    const Row rows[] = {
+        {"trusted through the CA file", "starttls", "localhost", true, true, true, "", ""},
+        {"implicit TLS, trusted", "tls", "localhost", true, true, true, "", ""},
+        {"unknown issuer", "starttls", "localhost", true, false, false,
+         "его издатель неизвестен (свой УЦ компании укажите в поле файла сертификата УЦ)",
+         "its issuer is unknown (give the company's own CA in the CA file field)"},
+        {"wrong host name", "starttls", "127.0.0.1", true, true, false, "он выдан не для сервера 127.0.0.1",
+         "it was not issued for the server 127.0.0.1"},
+        {"implicit TLS, wrong host name", "tls", "127.0.0.1", true, true, false,
+         "он выдан не для сервера 127.0.0.1", "it was not issued for the server 127.0.0.1"},
+        {"not checked", "starttls", "127.0.0.1", false, false, true, "", ""},
+        {"expired", "starttls", "localhost", true, true, false, "срок его действия истёк", "it has expired"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool expired = QLatin1String(row.name) == QLatin1String("expired");
+        SmtpServer server(row.mode, ca + (expired ? "/expired.pem" : "/server.pem"), ca + "/server-key.pem");
+        GatewayRecorder rec;
+        std::unique_ptr<TSmtpGateway> g(rec.gateway(server.portText()));
+        g->Host = row.host;
+        g->UseTls = QLatin1String(row.mode) == QLatin1String("tls");
+        g->VerifyCertificate = row.verify;
+        g->CaFile = row.caFile ? ca + "/ca.pem" : QString();
+        g->UserName = "mailer";
+        g->Password = "secret pw";
+        g->AuthType = TSmtpGateway::AuthPlain;
+        g->AddLetter(invitation("cert@example.test", kCyrillic));
+        g->Start();
+        ASSERT_TRUE(rec.waitFinished(1));
+        const QString trace = rec.log.join('\n');
+        ASSERT_EQ(rec.outcomes.size(), 1);
+        EXPECT_EQ(rec.outcomes[0].sent, row.sent) << trace.toStdString();
+        const QJsonObject stats = server.stats();
+        EXPECT_EQ(server.messages().size(), row.sent ? 1 : 0);
+        if (!row.sent) {
+            EXPECT_TRUE(stats["auth"].toArray().isEmpty());
+            const QString id = QString::number(g->ThreadID()) + QLatin1Char(' ');
+            const QString words = say("Сертификат сервера отклонён: %1; пароль не отправлен",
+                                      "The server's certificate was refused: %1; the password was not sent")
+                                      .arg(say(row.reasonRu, row.reasonEn));
+            EXPECT_TRUE(rec.log.contains(id + "ErrorCode = 60 " + words)) << trace.toStdString();
+        }
+    }
+}
+
+// One gateway, 100 letters: at most eight connections and eight sign-ins, every letter delivered
+// once and whole.
+TEST(TSmtpGateway, ManyLettersShareAtMostEightSignedInConnections)
+{
+    SmtpServer server("auth-login");
+    GatewayRecorder rec;
+    std::unique_ptr<TSmtpGateway> g(rec.gateway(server.portText()));
+    g->UserName = "mailer";
+    g->Password = "secret pw";
+    g->AuthType = TSmtpGateway::AuthLogin;
+    g->Debug = false;
+    for (int i = 0; i < 100; ++i)
+        g->AddLetter(invitation(QStringLiteral("many%1@example.test").arg(i), kCyrillic));
+    g->Start();
+    ASSERT_TRUE(rec.waitFinished(1, 120000));
+    ASSERT_EQ(rec.outcomes.size(), 100);
+    EXPECT_EQ(rec.linesWith("ok:").size(), 100);
+    const QJsonObject stats =
+        server.statsWhen([](const QJsonObject& s) { return s["current"].toInt() == 0; });
+    EXPECT_LE(stats["sessions"].toInt(), 8);
+    EXPECT_GE(stats["sessions"].toInt(), 1);
+    EXPECT_LE(stats["auth"].toArray().size(), 8);
+    EXPECT_EQ(stats["auth"].toArray().size(), stats["sessions"].toInt());
+    const auto raw = server.rawMessages();
+    const auto parsed = server.messages();
+    ASSERT_EQ(parsed.size(), 100);
+    QStringList recipients;
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        expectWellFormed(raw[i], parsed[i], kCyrillic, "windows-1251");
+        recipients << parsed[i]["rcpt_tos"].toArray()[0].toString();
+    }
+    EXPECT_EQ(recipients.removeDuplicates(), 0);
+}
+
+// The server cuts the connection that delivered the third letter at its next MAIL FROM: that letter
+// goes over a new connection, and every letter arrives exactly once.
+TEST(TSmtpGateway, DroppedConnectionIsOpenedAgainAndNoLetterGoesTwice)
+{
+    for (int connections : {1, 8}) {
+        SCOPED_TRACE(connections);
+        SmtpServer server("drop-third");
+        GatewayRecorder rec;
+        std::unique_ptr<TSmtpGateway> g(rec.gateway(server.portText()));
+        g->MaxConnections = connections;
+        for (int i = 0; i < 10; ++i)
+            g->AddLetter(invitation(QStringLiteral("drop%1@example.test").arg(i), kCyrillic));
+        g->Start();
+        ASSERT_TRUE(rec.waitFinished(1));
+        ASSERT_EQ(rec.outcomes.size(), 10);
+        EXPECT_EQ(rec.linesWith("ok:").size(), 10) << rec.log.join('\n').toStdString();
+        const QJsonObject stats =
+            server.statsWhen([](const QJsonObject& s) { return s["current"].toInt() == 0; });
+        const int dropped = stats["dropped"].toInt();
+        EXPECT_LE(dropped, 1);
+        if (connections == 1) {
+            EXPECT_EQ(dropped, 1);
+            EXPECT_EQ(stats["sessions"].toInt(), 2);
+        }
+        QStringList recipients;
+        for (const QJsonObject& m : server.messages())
+            recipients << m["rcpt_tos"].toArray()[0].toString();
+        EXPECT_EQ(recipients.size(), 10);
+        EXPECT_EQ(recipients.removeDuplicates(), 0);
+    }
+}
+
+// Each failure in words an administrator can act on, with its error code.
+TEST(TSmtpGateway, FailuresNameTheirCause)
+{
+    SmtpServer plain("plain");
+    SmtpServer silent("silent");
+    SmtpServer refuseData("refuse-data");
+    // A port nobody listens on: bound once, then freed.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ::close(fd);
+    const QString closedPort = QString::number(ntohs(address.sin_port));
+    struct Row
+    {
+        const char* name;
+        QString host;
+        QString port;
+        bool tls;
+        bool withLetter;
+        int code;
+        QString words; // the start of the text
+    };
+    const QList<Row> rows{
+        {"name not resolved", "no-such-host.invalid", plain.portText(), false, false, 6,
+         say("Имя сервера no-such-host.invalid не найдено",
+             "The server name no-such-host.invalid could not be resolved")},
+        {"connection refused", "127.0.0.1", closedPort, false, false, 7,
+         say("Сервер 127.0.0.1 отказал в соединении на порту %1",
+             "The server 127.0.0.1 refused the connection on port %1")
+             .arg(closedPort)},
+        {"timed out", "127.0.0.1", silent.portText(), false, false, 28,
+         say("Сервер 127.0.0.1 не ответил вовремя", "The server 127.0.0.1 did not answer in time")},
+        {"TLS handshake failed", "127.0.0.1", plain.portText(), true, false, 35,
+         say("Не удалось установить TLS-соединение", "The TLS handshake failed")},
+        {"message refused", "127.0.0.1", refuseData.portText(), false, true, 554,
+         say("Сервер отклонил письмо (554 5.6.0 Message refused)",
+             "The server refused the message (554 5.6.0 Message refused)")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GatewayRecorder rec;
+        std::unique_ptr<TSmtpGateway> g(rec.gateway(row.port));
+        g->Host = row.host;
+        g->UseTls = row.tls;
+        g->ConnectTimeout = 2000;
+        g->ResponseTimeout = 1000;
+        g->AddLetter(invitation("cause@example.test", "x\n"));
+        g->Start();
+        ASSERT_TRUE(rec.waitFinished(1, 30000));
+        ASSERT_EQ(rec.outcomes.size(), 1);
+        EXPECT_FALSE(rec.outcomes[0].sent);
+        EXPECT_EQ(rec.outcomes[0].withLetter, row.withLetter);
+        const QString id = QString::number(g->ThreadID()) + QLatin1Char(' ');
+        const QString line = row.withLetter
+                                 ? "Error:  cause@example.test [1, 2,P1] Client - " + row.words
+                                 : id + "ErrorCode = " + QString::number(row.code) + " " + row.words;
+        EXPECT_EQ(rec.log.filter(line).size(), 1) << line.toStdString() << "\n"
+                                                  << rec.log.join('\n').toStdString();
+        if (row.withLetter) {
+            EXPECT_EQ(rec.outcomes[0].code, row.code);
+        }
+    }
 }
 
 } // namespace

@@ -12,11 +12,14 @@
 #include "RecordingPresenter.h"
 #include "ScriptedModalRunner.h"
 #include "SmtpServer.h"
+#include "TTranslator.h"
 #include "TfmMailPreview.h"
 #include "TfmPassEdit.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -253,6 +256,9 @@ TEST_F(TfmMailEditTest, ClosingSavesTemplatesAndSettingsOnlyWhenAsked)
         EXPECT_EQ(window->edSubject()->text(), "Тема письма");
         EXPECT_FALSE(window->chkAuth()->isChecked());
         EXPECT_FALSE(window->edUser()->isEnabled());
+        EXPECT_FALSE(window->chkRequireStartTls()->isChecked());
+        EXPECT_FALSE(window->chkVerifyCertificate()->isChecked());
+        EXPECT_TRUE(window->edCaFile()->text().isEmpty());
         window->memFooter()->setPlainText("Не сохранится");
         window->reject();
         EXPECT_FALSE(folder.exists(MailTemplateFiles::kFooterFile));
@@ -262,7 +268,15 @@ TEST_F(TfmMailEditTest, ClosingSavesTemplatesAndSettingsOnlyWhenAsked)
         EXPECT_NE(window->memFooter()->toPlainText(), "Не сохранится");
         window->chkSaveOnExit()->setChecked(true);
         window->chkAuth()->setChecked(true);
+        // Implicit TLS leaves nothing for STARTTLS to do.
+        EXPECT_TRUE(window->chkRequireStartTls()->isEnabled());
+        window->chkRequireStartTls()->setChecked(true);
         window->chkTls()->setChecked(true);
+        EXPECT_FALSE(window->chkRequireStartTls()->isEnabled());
+        EXPECT_FALSE(window->edCaFile()->isEnabled());
+        window->chkVerifyCertificate()->setChecked(true);
+        EXPECT_TRUE(window->edCaFile()->isEnabled());
+        window->edCaFile()->setText("/etc/company/ca.pem");
         window->edUser()->setText("mailer");
         window->edHost()->setText("smtp.example.test");
         window->edPort()->setText("2525");
@@ -279,6 +293,9 @@ TEST_F(TfmMailEditTest, ClosingSavesTemplatesAndSettingsOnlyWhenAsked)
         EXPECT_TRUE(window->chkAuth()->isChecked());
         EXPECT_TRUE(window->edUser()->isEnabled());
         EXPECT_TRUE(window->chkTls()->isChecked());
+        EXPECT_TRUE(window->chkRequireStartTls()->isChecked());
+        EXPECT_TRUE(window->chkVerifyCertificate()->isChecked());
+        EXPECT_EQ(window->edCaFile()->text(), "/etc/company/ca.pem");
         EXPECT_EQ(window->edUser()->text(), "mailer");
         EXPECT_EQ(window->edHost()->text(), "smtp.example.test");
         EXPECT_EQ(window->edPort()->text(), "2525");
@@ -287,6 +304,9 @@ TEST_F(TfmMailEditTest, ClosingSavesTemplatesAndSettingsOnlyWhenAsked)
     }
     EXPECT_EQ(module->dm->iniFile().readString("Mail", "AuthRequired"), "YES");
     EXPECT_EQ(module->dm->iniFile().readString("Mail", "SaveOnExit"), "1");
+    EXPECT_EQ(module->dm->iniFile().readString("Mail", "RequireStartTls"), "1");
+    EXPECT_EQ(module->dm->iniFile().readString("Mail", "VerifyCertificate"), "1");
+    EXPECT_EQ(module->dm->iniFile().readString("Mail", "CaFile"), "/etc/company/ca.pem");
 
     // A template that cannot be written: named in the error, the later files and settings stay as
     // they were, and the window stays open with its edits.
@@ -523,6 +543,71 @@ TEST_F(TfmMailEditTest, StopWithASilentServerSendsNoMoreAndAppliesNothing)
     window->reject();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(presenter.count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The settings reach the gateway: STARTTLS on a submission-style server whose certificate comes from
+// the company's CA, checked. Also a picture of the settings page when TEV_MAIL_SCREENSHOT names a
+// file.
+TEST_F(TfmMailEditTest, VerifiedStartTlsThroughTheSettingsPage)
+{
+    const QString ca = SmtpServer::testCaFolder();
+    SmtpServer server("starttls", ca + "/server.pem", ca + "/server-key.pem");
+    adminValue("update tev.tev_web_clients set wbc_client_state = 1 where wbc_id = 10");
+    const QString picture = qEnvironmentVariable("TEV_MAIL_SCREENSHOT");
+    // The picture in English takes the shipped English language file.
+    const bool english = !picture.isEmpty() && qEnvironmentVariable("TEV_MAIL_SCREENSHOT_LANG") == "eng";
+    if (english) {
+        const QString shipped = QFileInfo(QStringLiteral(TEV_SMTP_SERVER)).absolutePath() +
+                                "/../../resources/lang/DEDAdize_eng.ini";
+        ASSERT_TRUE(QFile::copy(shipped, module->folder.path() + "/DEDAdize_eng.ini"));
+        lang::TTranslator::instance().FindLanguages("DEDAdize");
+        lang::TTranslator::instance().SetLanguage(9);
+    }
+    auto window = open({entry(10, "Sent Ltd", "sent10@example.test")});
+    window->edHost()->setText("localhost");
+    window->edPort()->setText(server.portText());
+    window->chkAuth()->setChecked(true);
+    window->edUser()->setText("mailer");
+    window->edPassword()->setText("secret pw");
+    window->edSender()->setText("noreply@portal.test");
+    window->chkRequireStartTls()->setChecked(true);
+    window->chkVerifyCertificate()->setChecked(true);
+    window->edCaFile()->setText(ca + "/ca.pem");
+    EXPECT_EQ(window->chkRequireStartTls()->text(), LocaleText("Требовать STARTTLS", "Require STARTTLS"));
+    EXPECT_EQ(window->chkVerifyCertificate()->text(),
+              LocaleText("Проверять сертификат сервера", "Verify the server's certificate"));
+    if (!picture.isEmpty()) {
+        window->resize(760, 720);
+        window->show();
+        QTest::qWait(100);
+        EXPECT_TRUE(window->grab().save(picture));
+        window->hide();
+    }
+    if (english)
+        lang::TTranslator::instance().SetLanguage(25);
+
+    window->btnSendClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isSending(); }, 30000));
+    EXPECT_EQ(window->sentCount(), 1) << window->logLines().join('\n').toStdString();
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(server.stats()["auth_tls"].toArray(), QJsonArray{true});
+    EXPECT_EQ(state(10), "2");
+
+    // Without the CA file the same server is refused, and the client stays as it was.
+    adminValue("update tev.tev_web_clients set wbc_client_state = 1 where wbc_id = 10");
+    window->edCaFile()->clear();
+    window->btnSendClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isSending(); }, 30000));
+    EXPECT_EQ(window->sentCount(), 0);
+    EXPECT_EQ(window->failedCount(), 1);
+    EXPECT_EQ(window->logLines().filter("ErrorCode = 60 ").size(), 1)
+        << window->logLines().join('\n').toStdString();
+    EXPECT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(state(10), "1");
 }
 
 } // namespace
