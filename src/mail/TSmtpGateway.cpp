@@ -214,11 +214,16 @@ void TSmtpGateway::drain()
             }
             break;
         }
-        case SmtpConversation::Event::OpenFailed:
-            logLine(QStringLiteral("%1 ErrorCode = %2 %3")
-                        .arg(mId)
-                        .arg(e.failure.code)
-                        .arg(SmtpFailureText(e.failure)));
+        case SmtpConversation::Event::OpenFailed: {
+            // Connections refused for the same reason say it once.
+            const QString line = QStringLiteral("%1 ErrorCode = %2 %3")
+                                     .arg(mId)
+                                     .arg(e.failure.code)
+                                     .arg(SmtpFailureText(e.failure));
+            if (!mOpenFailures.contains(line)) {
+                mOpenFailures.append(line);
+                logLine(line);
+            }
             for (int i : e.letters) {
                 if (!self)
                     return;
@@ -226,6 +231,7 @@ void TSmtpGateway::drain()
                     emit OnLetterError(nullptr);
             }
             break;
+        }
         case SmtpConversation::Event::Finished:
             // A cancelled conversation leaves letters unreported.
             reportAborted();

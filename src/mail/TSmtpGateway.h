@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,7 @@ private:
     std::vector<std::unique_ptr<TLetter>> mLetters;
     std::shared_ptr<SmtpConversation> mConversation;
     std::vector<bool> mReported;
+    QStringList mOpenFailures; // lines logged already
     int mId = 0;
     bool mStarted = false;
     bool mFinished = false;

@@ -535,6 +535,8 @@ TEST_F(TfmMailEditTest, StopWithASilentServerSendsNoMoreAndAppliesNothing)
     const QStringList& log = window->logLines();
     EXPECT_EQ(log.filter(LocaleText("Не отправлено:  silent", "Not sent:  silent")).size(), 32)
         << log.join('\n').toStdString();
+    // The eight connections timed out alike: said once.
+    EXPECT_EQ(log.filter(" ErrorCode = 28 ").size(), 1) << log.join('\n').toStdString();
     EXPECT_EQ(log.last(), "Отправка завершена. Успешно отправлено: 0 Ошибок: 8" +
                               LocaleText(" Не отправлено: 32", " Not sent: 32"));
     EXPECT_EQ(state(10), "1");

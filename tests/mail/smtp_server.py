@@ -1,6 +1,7 @@
 """SMTP peer of the mail tests and benchmark, on aiosmtpd.
 
-smtp_server.py MODE DIR [CERT KEY]; prints "PORT <n>" once listening on 127.0.0.1.
+smtp_server.py MODE DIR [CERT KEY]; prints "PORT <n>" once listening on 127.0.0.1 (on a free port,
+or on $SMTP_PORT when set).
 Modes: plain, tls (implicit TLS with CERT/KEY), starttls (STARTTLS with CERT/KEY offered and required
 before anything else, AUTH required), auth-plain, auth-login, auth-refuse, refuse-rcpt (recipients
 whose local part starts with "refused"), refuse-data (every message refused after DATA), drop
@@ -154,7 +155,7 @@ def tls_context():
 async def main():
     loop = asyncio.get_running_loop()
     context = tls_context() if MODE == "tls" else None
-    server = await loop.create_server(Silent if MODE == "silent" else factory, "127.0.0.1", 0, ssl=context)
+    server = await loop.create_server(Silent if MODE == "silent" else factory, "127.0.0.1", int(os.environ.get("SMTP_PORT", "0")), ssl=context)
     write_json("stats.json", stats)
     print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)
     async with server:
