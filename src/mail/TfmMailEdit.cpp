@@ -18,6 +18,7 @@
 #include "TdmMain.h"
 #include "TfmMailPreview.h"
 #include "TfmPassEdit.h"
+#include "Transaction.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -408,13 +409,11 @@ void TfmMailEdit::OnLetterSent(TInvitation* letter)
     db::Session* session = mDm.session();
     db::StoredProc* sp = mDm.queries().ospUpdStatus;
     try {
-        session->startTransaction();
-        sp->setParam(QStringLiteral("P_CLIENT_ID"), letter->ClientId);
-        sp->execProc();
-        session->commit();
+        db::inTransaction(*session, [&] {
+            sp->setParam(QStringLiteral("P_CLIENT_ID"), letter->ClientId);
+            sp->execProc();
+        });
     } catch (const std::exception& e) {
-        if (session->connected() && session->inTransaction())
-            session->rollback();
         appendLog(TInvitation::errorLine(letter->Recipient, letter->ClientLabel,
                                          QStringLiteral("UPD_STATUS: ") + QString::fromUtf8(e.what())));
     }
