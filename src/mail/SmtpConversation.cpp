@@ -322,10 +322,7 @@ void SmtpConversation::push(Event event)
 {
     std::lock_guard lock(mMutex);
     mEvents.push_back(std::move(event));
-    if (mNotifier && !mNotifyPending) {
-        mNotifyPending = true;
-        mNotifier();
-    }
+    notifyLocked();
 }
 
 void SmtpConversation::log(const QString& text)
@@ -333,15 +330,22 @@ void SmtpConversation::log(const QString& text)
     push({Event::Log, -1, {}, mSettings.logPrefix + text, {}});
 }
 
-// Called with mMutex held.
-static void endOne(int& ended, int connections, bool& finished, std::condition_variable& condition,
-                   std::vector<SmtpConversation::Event>& events)
+void SmtpConversation::endLocked()
 {
-    ++ended;
-    if (ended >= connections && !finished) {
-        finished = true;
-        events.push_back({SmtpConversation::Event::Finished, -1, {}, {}, {}});
-        condition.notify_all();
+    ++mEnded;
+    if (mEnded >= mConnections && !mFinished) {
+        mFinished = true;
+        mEvents.push_back({Event::Finished, -1, {}, {}, {}});
+        mFinishedCondition.notify_all();
+    }
+    notifyLocked();
+}
+
+void SmtpConversation::notifyLocked()
+{
+    if (mNotifier && !mNotifyPending && !mEvents.empty()) {
+        mNotifyPending = true;
+        mNotifier();
     }
 }
 
@@ -355,22 +359,14 @@ int SmtpConversation::take()
         mWaiting.pop_front();
         return letter;
     }
-    endOne(mEnded, mConnections, mFinished, mFinishedCondition, mEvents);
-    if (mNotifier && !mNotifyPending) {
-        mNotifyPending = true;
-        mNotifier();
-    }
+    endLocked();
     return -1;
 }
 
 void SmtpConversation::connectionEnded()
 {
     std::lock_guard lock(mMutex);
-    endOne(mEnded, mConnections, mFinished, mFinishedCondition, mEvents);
-    if (mNotifier && !mNotifyPending) {
-        mNotifyPending = true;
-        mNotifier();
-    }
+    endLocked();
 }
 
 void SmtpConversation::connectionsRemoved(int count)
@@ -397,11 +393,7 @@ void SmtpConversation::openFailed(int letter, const SmtpFailure& failure)
         mWithdrawn = true;
     }
     mEvents.push_back(std::move(event));
-    endOne(mEnded, mConnections, mFinished, mFinishedCondition, mEvents);
-    if (mNotifier && !mNotifyPending) {
-        mNotifyPending = true;
-        mNotifier();
-    }
+    endLocked();
 }
 
 namespace {

@@ -83,6 +83,9 @@ private:
     void log(const QString& text);
     int take();
     void connectionEnded();
+    // With mMutex held: one connection less (Finished after the last), and the notifier told.
+    void endLocked();
+    void notifyLocked();
     // A connection that could not open gives its letter back; the last one alive fails the rest.
     void openFailed(int letter, const SmtpFailure& failure);
     void sendOver(Connection& c);

@@ -97,7 +97,8 @@ class Handler:
             except Exception as e:  # the C++ side reports it
                 record["parse_error"] = repr(e)
             write_json("msg-%d.json" % n, record)
-        write_json("stats.json", stats)
+            # The benchmark's sinks keep their time for the protocol.
+            write_json("stats.json", stats)
         return "250 Message accepted"
 
 
