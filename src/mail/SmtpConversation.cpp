@@ -1,11 +1,13 @@
 #include "SmtpConversation.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <curl/curl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,21 +36,6 @@ int resolvePort(const QString& text, bool tls)
         !found)
         return 0;
     return ntohs(uint16_t(found->s_port));
-}
-
-struct Reader
-{
-    const QByteArray* data;
-    qsizetype offset = 0;
-};
-
-size_t readMessage(char* buffer, size_t size, size_t count, void* userdata)
-{
-    auto* reader = static_cast<Reader*>(userdata);
-    const qsizetype n = std::min<qsizetype>(qsizetype(size * count), reader->data->size() - reader->offset);
-    memcpy(buffer, reader->data->constData() + reader->offset, size_t(n));
-    reader->offset += n;
-    return size_t(n);
 }
 
 int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -81,14 +68,10 @@ SmtpFailure::Certificate certificateProblem(long verifyResult)
 
 } // namespace
 
-// One connection's libcurl handle and what its trace showed of the current transfer.
+// One connection: its libcurl handle (which connects, greets, upgrades and signs in), the letters'
+// transactions spoken over it, and what its trace showed of the current step.
 struct SmtpConversation::Connection
 {
-    SmtpConversation* owner = nullptr;
-    CURL* curl = nullptr;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-    QString host;
-    int port = 0;
     enum Command
     {
         None,
@@ -97,20 +80,50 @@ struct SmtpConversation::Connection
         RcptTo,
         Data
     };
+    enum Outcome
+    {
+        Sent,
+        Refused, // by the server; the connection goes on
+        Broken,  // the connection is gone or cannot be trusted
+    };
+
+    SmtpConversation* owner = nullptr;
+    CURL* curl = nullptr;
+    int socket = -1;
+    bool healthy = false;
+    CURLcode result = CURLE_OK; // of the last open()
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    QString host;
+    int port = 0;
+    QByteArray url;
+    QByteArray user;
+    QByteArray password;
+    QByteArray caFile;
+    QByteArray input; // received, not yet read as reply lines
     Command lastCommand = None;
     Command refusedCommand = None; // what the last refusal answered
-    bool mailFromSent = false;
-    bool dataSent = false;
+    bool dataEndSent = false;
     bool inAuth = false;
     QString lastRefusal; // the server's last reply of 4xx or 5xx
 
+    ~Connection() { close(); }
     void reset()
     {
         errorBuffer[0] = 0;
         lastCommand = refusedCommand = None;
-        mailFromSent = dataSent = inAuth = false;
+        dataEndSent = inAuth = false;
         lastRefusal.clear();
     }
+    bool open();
+    void close();
+    Outcome transaction(const QByteArray& from, const QByteArray& to, const QByteArray& message,
+                        SmtpFailure* failure);
+    CURLcode command(const QByteArray& line, int* code);
+    CURLcode sendAll(const QByteArray& bytes);
+    CURLcode readReply(int* code);
+    // Until the socket is ready for events, the deadline passes (false) or the conversation is
+    // cancelled.
+    bool wait(short events, qint64 deadline) const;
     void trace(bool sent, const QByteArray& bytes);
     SmtpFailure failure(CURLcode result) const;
 };
@@ -139,12 +152,10 @@ void SmtpConversation::Connection::trace(bool sent, const QByteArray& bytes)
         QString text = QString::fromLatin1(line);
         if (sent) {
             if (text.startsWith(QLatin1String("MAIL FROM"), Qt::CaseInsensitive)) {
-                mailFromSent = true;
                 lastCommand = MailFrom;
             } else if (text.startsWith(QLatin1String("RCPT TO"), Qt::CaseInsensitive)) {
                 lastCommand = RcptTo;
             } else if (text.compare(QLatin1String("DATA"), Qt::CaseInsensitive) == 0) {
-                dataSent = true;
                 lastCommand = Data;
             } else if (!inAuth) {
                 lastCommand = None;
@@ -427,63 +438,242 @@ void SmtpConversation::run()
     QString urlHost = c.host;
     if (urlHost.contains(QLatin1Char(':')) && !urlHost.startsWith(QLatin1Char('[')))
         urlHost = QLatin1Char('[') + urlHost + QLatin1Char(']');
-    const QByteArray url = (QLatin1String(mSettings.useTls ? "smtps://" : "smtp://") + urlHost +
-                            QLatin1Char(':') + QString::number(c.port))
-                               .toUtf8();
-    const QByteArray user = mSettings.userName.toUtf8();
-    const QByteArray password = mSettings.password.toUtf8();
-    const QByteArray caFile = QFile::encodeName(mSettings.caFile);
+    c.url = (QLatin1String(mSettings.useTls ? "smtps://" : "smtp://") + urlHost + QLatin1Char(':') +
+             QString::number(c.port))
+                .toUtf8();
+    c.user = mSettings.userName.toUtf8();
+    c.password = mSettings.password.toUtf8();
+    c.caFile = QFile::encodeName(mSettings.caFile);
 
-    CURL* curl = curl_easy_init();
-    c.curl = curl;
+    sendOver(c);
+    c.close();
+}
+
+bool SmtpConversation::Connection::open()
+{
+    const Settings& s = owner->mSettings;
+    close();
+    curl = curl_easy_init();
+    // libcurl connects, greets, upgrades and signs in; the letters' transactions are ours, so that
+    // a refused letter costs a RSET instead of the connection and a new sign-in.
+    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, c.errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     // Without implicit TLS the connection is upgraded whenever the server offers STARTTLS, so that
     // neither the password nor the letters cross the network in clear; required, a server that does
     // not offer it is refused before anything is said.
     curl_easy_setopt(curl, CURLOPT_USE_SSL,
-                     long(mSettings.useTls            ? CURLUSESSL_NONE
-                          : mSettings.requireStartTls ? CURLUSESSL_ALL
-                                                      : CURLUSESSL_TRY));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, mSettings.verifyCertificate ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, mSettings.verifyCertificate ? 2L : 0L);
-    if (mSettings.verifyCertificate && !mSettings.caFile.isEmpty()) {
+                     long(s.useTls            ? CURLUSESSL_NONE
+                          : s.requireStartTls ? CURLUSESSL_ALL
+                                              : CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, s.verifyCertificate ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, s.verifyCertificate ? 2L : 0L);
+    if (s.verifyCertificate && !s.caFile.isEmpty()) {
         // The company's CA in addition to the system's store, not instead of it.
         curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
         if (QDir(QStringLiteral("/etc/ssl/certs")).exists())
             curl_easy_setopt(curl, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
-    if (mSettings.authType == 1 || mSettings.authType == 2) {
+    if (s.authType == 1 || s.authType == 2) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, mSettings.authType == 1 ? "AUTH=PLAIN" : "AUTH=LOGIN");
+        curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, s.authType == 1 ? "AUTH=PLAIN" : "AUTH=LOGIN");
     }
-    const long responseSeconds = std::max(1L, long((mSettings.responseTimeoutMs + 999) / 1000));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, mSettings.connectTimeoutMs)));
+    const long responseSeconds = std::max(1L, long((s.responseTimeoutMs + 999) / 1000));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, s.connectTimeoutMs)));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, responseSeconds);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &debugCallback);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &c);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &openSocketCallback);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, owner);
     curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &closeSocketCallback);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, owner);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readMessage);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, owner);
+    reset();
+    input.clear();
+    result = curl_easy_perform(curl);
+    if (result != CURLE_OK)
+        return false;
+    curl_socket_t fd = CURL_SOCKET_BAD;
+    curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &fd);
+    socket = int(fd);
+    healthy = socket >= 0;
+    return healthy;
+}
 
-    sendOver(c);
-    curl_easy_cleanup(curl); // says QUIT on a live connection
+void SmtpConversation::Connection::close()
+{
+    if (!curl)
+        return;
+    // libcurl leaves a connection it only opened without a word; a broken one is not asked at all.
+    if (healthy && !owner->isCancelled()) {
+        int code = 0;
+        command("QUIT", &code);
+    }
+    if (socket >= 0)
+        ::shutdown(socket, SHUT_RDWR);
+    curl_easy_cleanup(curl);
+    curl = nullptr;
+    socket = -1;
+    healthy = false;
+}
+
+bool SmtpConversation::Connection::wait(short events, qint64 deadline) const
+{
+    for (;;) {
+        const qint64 left = deadline - QDateTime::currentMSecsSinceEpoch();
+        if (left <= 0)
+            return false;
+        pollfd p{socket, events, 0};
+        const int n = ::poll(&p, 1, int(std::min<qint64>(left, 1000)));
+        if (n > 0 || owner->isCancelled())
+            return true;
+        if (n < 0 && errno != EINTR)
+            return true; // the next call reports it
+    }
+}
+
+CURLcode SmtpConversation::Connection::sendAll(const QByteArray& bytes)
+{
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + owner->mSettings.responseTimeoutMs;
+    qsizetype offset = 0;
+    while (offset < bytes.size()) {
+        size_t sent = 0;
+        const CURLcode r =
+            curl_easy_send(curl, bytes.constData() + offset, size_t(bytes.size() - offset), &sent);
+        if (owner->isCancelled())
+            return CURLE_ABORTED_BY_CALLBACK;
+        if (r == CURLE_AGAIN) {
+            if (!wait(POLLOUT, deadline))
+                return CURLE_OPERATION_TIMEDOUT;
+            continue;
+        }
+        if (r != CURLE_OK)
+            return r;
+        offset += qsizetype(sent);
+    }
+    return CURLE_OK;
+}
+
+CURLcode SmtpConversation::Connection::readReply(int* code)
+{
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + owner->mSettings.responseTimeoutMs;
+    for (;;) {
+        // Whole lines first: a reply ends with a line whose code is followed by a blank (or nothing).
+        qsizetype end;
+        while ((end = input.indexOf("\r\n")) >= 0) {
+            const QByteArray line = input.left(end);
+            input.remove(0, end + 2);
+            trace(false, line);
+            if (line.size() < 4 || line[3] != '-') {
+                *code = line.left(3).toInt();
+                return CURLE_OK;
+            }
+        }
+        char buffer[4096];
+        size_t n = 0;
+        const CURLcode r = curl_easy_recv(curl, buffer, sizeof buffer, &n);
+        if (owner->isCancelled())
+            return CURLE_ABORTED_BY_CALLBACK;
+        if (r == CURLE_AGAIN) {
+            if (!wait(POLLIN, deadline))
+                return CURLE_OPERATION_TIMEDOUT;
+            continue;
+        }
+        if (r != CURLE_OK)
+            return r;
+        if (n == 0)
+            return CURLE_GOT_NOTHING; // closed by the server
+        input.append(buffer, qsizetype(n));
+    }
+}
+
+CURLcode SmtpConversation::Connection::command(const QByteArray& line, int* code)
+{
+    trace(true, line);
+    const CURLcode r = sendAll(line + "\r\n");
+    return r == CURLE_OK ? readReply(code) : r;
+}
+
+namespace {
+
+// Lines that begin with a dot get a second one (the server takes it away again).
+QByteArray dotStuffed(const QByteArray& message)
+{
+    QByteArray out;
+    out.reserve(message.size() + message.size() / 64 + 8);
+    bool lineStart = true;
+    for (const char ch : message) {
+        if (lineStart && ch == '.')
+            out.append('.');
+        out.append(ch);
+        lineStart = ch == '\n';
+    }
+    if (!out.endsWith("\r\n"))
+        out.append("\r\n");
+    out.append(".\r\n");
+    return out;
+}
+
+} // namespace
+
+SmtpConversation::Connection::Outcome SmtpConversation::Connection::transaction(const QByteArray& from,
+                                                                                const QByteArray& to,
+                                                                                const QByteArray& message,
+                                                                                SmtpFailure* failure)
+{
+    reset();
+    int code = 0;
+    const auto broken = [&](CURLcode r) {
+        healthy = false;
+        *failure = this->failure(r);
+        return Broken;
+    };
+    // A refusal keeps the connection: the transaction is reset for the next letter. 421 means the
+    // server is closing it.
+    const auto refused = [&](bool resetNeeded) {
+        *failure = this->failure(CURLE_SEND_ERROR); // named after the refusal
+        if (code == 421) {
+            healthy = false;
+            return Broken;
+        }
+        int resetCode = 0;
+        if (resetNeeded && (command("RSET", &resetCode) != CURLE_OK || resetCode / 100 != 2))
+            healthy = false;
+        return Refused;
+    };
+    CURLcode r = command("MAIL FROM:" + from, &code);
+    if (r != CURLE_OK)
+        return broken(r);
+    if (code / 100 != 2)
+        return refused(true);
+    r = command("RCPT TO:" + to, &code);
+    if (r != CURLE_OK)
+        return broken(r);
+    if (code / 100 != 2)
+        return refused(true);
+    r = command("DATA", &code);
+    if (r != CURLE_OK)
+        return broken(r);
+    if (code != 354)
+        return refused(true);
+    dataEndSent = true; // from here on the server may have the letter, whatever we hear
+    r = sendAll(dotStuffed(message));
+    if (r == CURLE_OK)
+        r = readReply(&code);
+    if (r != CURLE_OK)
+        return broken(r);
+    if (code / 100 != 2)
+        return refused(false); // the transaction is over either way
+    return Sent;
 }
 
 void SmtpConversation::sendOver(Connection& c)
 {
-    CURL* curl = c.curl;
     for (;;) {
         const int i = take();
         if (i < 0)
@@ -502,46 +692,33 @@ void SmtpConversation::sendOver(Connection& c)
             (QLatin1Char('<') + senderMailbox(letter.Sender, letter.SenderName).address + QLatin1Char('>'))
                 .toUtf8();
         const QByteArray to = (QLatin1Char('<') + letter.Recipient.trimmed() + QLatin1Char('>')).toUtf8();
-        curl_slist* recipients = curl_slist_append(nullptr, to.constData());
-        curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
         bool retried = false;
         for (;;) {
-            Reader reader{&message};
-            curl_easy_setopt(curl, CURLOPT_READDATA, &reader);
-            c.reset();
-            const CURLcode result = curl_easy_perform(curl);
-            if (mCancelled) {
-                // The gateway reports the letter; nothing more is sent.
-                curl_slist_free_all(recipients);
-                return connectionEnded();
+            if (!c.healthy && !c.open()) {
+                if (mCancelled)
+                    return connectionEnded();
+                // The connection did not open (or re-open): the letter was never offered.
+                return openFailed(i, c.failure(c.result));
             }
-            if (result == CURLE_OK) {
+            SmtpFailure f;
+            const Connection::Outcome outcome = c.transaction(from, to, message, &f);
+            if (mCancelled)
+                return connectionEnded(); // the gateway reports the letter
+            if (outcome == Connection::Sent) {
                 push({Event::LetterSent, i, {}, {}, {}});
                 break;
             }
-            const SmtpFailure f = c.failure(result);
-            if (!c.mailFromSent) {
-                // The connection did not open (or re-open): the letter was never offered.
-                curl_slist_free_all(recipients);
-                return openFailed(i, f);
-            }
-            long newConnections = 0;
-            curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &newConnections);
-            // A kept connection the server closed between letters: the letter never reached DATA,
-            // so it goes once more over a new connection. After DATA it may have been delivered and
-            // is never sent again.
-            const bool dropped = f.reason == SmtpFailure::ConnectionLost || f.code == 421;
-            if (dropped && !c.dataSent && newConnections == 0 && !retried) {
+            // A connection the server closed (between letters, say) before the letter's end went
+            // out: it goes once more over a new connection. After that it may have been delivered
+            // and is never sent again.
+            if (outcome == Connection::Broken && !c.dataEndSent && !retried) {
                 retried = true;
-                curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+                c.close();
                 continue;
             }
             push({Event::LetterFailed, i, f, {}, {}});
             break;
         }
-        curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 0L);
-        curl_slist_free_all(recipients);
     }
 }
 

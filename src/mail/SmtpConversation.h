@@ -12,9 +12,10 @@
 #include <vector>
 
 // The letters of one gateway and the SMTP connections that send them. Each worker thread that runs
-// run() is one connection: it signs in once and takes letter after letter from the shared queue
-// until none is left. The conversation shares nothing with the GUI thread but its event list and
-// the queue.
+// run() is one connection: libcurl connects, upgrades (TLS, STARTTLS) and signs in once, then the
+// connection takes letter after letter from the shared queue (MAIL FROM, RCPT TO, DATA; RSET after
+// a refused one) until none is left. The conversation shares nothing with the GUI thread but its
+// event list and the queue.
 class SmtpConversation
 {
 public:

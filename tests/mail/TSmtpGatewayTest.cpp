@@ -227,6 +227,11 @@ TEST(TSmtpGateway, RefusedRecipientFailsOnlyItsLetter)
     EXPECT_EQ(rec.linesWith("Error:"), QStringList{"Error:  refused@example.test [1, 2,P1] A - " + refusal});
     EXPECT_EQ(rec.linesWith("ok:"), QStringList{"ok: fine@example.test  X"});
     EXPECT_EQ(server.messages().size(), 1);
+    // The refused transaction is reset; the next letter goes over the same signed-in connection.
+    const QString id = QString::number(g->ThreadID()) + QLatin1Char(' ');
+    EXPECT_EQ(rec.log.filter(id + "C: RSET").size(), 1) << rec.log.join('\n').toStdString();
+    EXPECT_EQ(rec.log.filter(id + "C: EHLO").size(), 1);
+    EXPECT_EQ(server.stats()["sessions"].toInt(), 1);
 }
 
 TEST(TSmtpGateway, DroppedConnectionAndSilentServerEndInFailures)
