@@ -147,7 +147,7 @@ void TInvitationRun::checkEnd()
     if (mStarting || mRunning > 0)
         return;
     QString summary = lang::format(lang::tr(u"vrstrSendingFinishedLog"), {mSent, mFailed});
-    if (mNotSent > 0)
+    if (mStopping || mNotSent > 0)
         summary +=
             LocaleText(QStringLiteral(" Не отправлено: %1"), QStringLiteral(" Not sent: %1")).arg(mNotSent);
     emit log(summary);
