@@ -539,7 +539,8 @@ bool SmtpConversation::Connection::wait(short events, qint64 deadline) const
 
 CURLcode SmtpConversation::Connection::sendAll(const QByteArray& bytes)
 {
-    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + owner->mSettings.responseTimeoutMs;
+    // The wait is for a stalled server, not for a long letter: each bit sent restarts it.
+    qint64 deadline = QDateTime::currentMSecsSinceEpoch() + owner->mSettings.responseTimeoutMs;
     qsizetype offset = 0;
     while (offset < bytes.size()) {
         size_t sent = 0;
@@ -555,6 +556,7 @@ CURLcode SmtpConversation::Connection::sendAll(const QByteArray& bytes)
         if (r != CURLE_OK)
             return r;
         offset += qsizetype(sent);
+        deadline = QDateTime::currentMSecsSinceEpoch() + owner->mSettings.responseTimeoutMs;
     }
     return CURLE_OK;
 }

@@ -14,7 +14,7 @@ class TLetter;
 // OnLetterSent, OnLetterError or (after Stop) OnLetterNotSent. With one connection the reports come in
 // queue order. Connections of all gateways share a pool of worker threads (maxConversations() at
 // once). A connection that drops between letters is opened again for the letters still waiting; a
-// letter that reached the server's DATA is never sent twice.
+// letter whose text went out whole is never sent again, whatever the server answered.
 //
 // Use: create, connect the signals, set the fields, AddLetter, Start. Letters passed to the signals
 // stay valid until the gateway is destroyed. Destroying or aborting a gateway, or quitting the
@@ -77,8 +77,9 @@ public:
 
 signals:
     void OnLog(const QString& line);
-    // letter is nullptr when the connection, greeting or login failed: then one such signal comes for
-    // each letter of the queue, after one "ErrorCode = " line.
+    // letter is nullptr when the connection, greeting, TLS or login failed and no other connection
+    // was left to take the letters: then one such signal comes for each letter still waiting (and
+    // the one the failed connection held), after an "ErrorCode = " line (one per distinct reason).
     void OnLetterError(TLetter* letter);
     void OnLetterSent(TLetter* letter);
     void OnLetterNotSent(TLetter* letter);
