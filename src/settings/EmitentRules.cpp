@@ -2,6 +2,7 @@
 
 #include "MailAddress.h"
 #include "PortalCodec.h"
+#include "TdmMain.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -10,7 +11,7 @@ namespace emitentrules {
 
 int SwapFlag(int current)
 {
-    return current >= 1 ? current - 1 : 1 - current;
+    return TdmMain::SwapFlag(current);
 }
 
 bool ExchangeParams::operator==(const ExchangeParams& o) const
