@@ -11,7 +11,6 @@
 #include "ErrorText.h"
 #include "FormEnvironment.h"
 #include "IniFile.h"
-#include "LaterWindowNotice.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
 #include "Package.h"
@@ -788,18 +787,12 @@ void ClientsWorkArea::currentClientChanged()
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void ClientsWorkArea::commandNotYetAvailable(const char16_t* windowCaptionKey)
-{
-    LaterWindowNotice::Show(window(), lang::tr(windowCaptionKey));
-}
-
 void ClientsWorkArea::acSendInvitationsExecute()
 {
     const TInvitationList clients = InvitationClients();
-    if (!mComposer) {
-        commandNotYetAvailable(u"vrstrInvitationSending");
+    // The main window hands the composer over when it builds the work area.
+    if (!mComposer)
         return;
-    }
     const QVariant id = currentClientId();
     mComposer(window(), clients);
     mClients->refresh();

@@ -190,7 +190,6 @@ private:
     void detailDoubleClick();
     bool clientsKeyDown(QKeyEvent* event);
     bool detailKeyDown(QKeyEvent* event);
-    void commandNotYetAvailable(const char16_t* windowCaptionKey);
     void acSendInvitationsExecute();
     void actResetLockExecute();
     void actEditClientExecute();

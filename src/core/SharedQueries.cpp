@@ -293,11 +293,8 @@ SharedQueries::SharedQueries(QObject* owner) : mOwner(owner)
     oqLangs->setMacro(QStringLiteral("FIELD"), QString());
 
     oqEmitentSecurity = makeQuery(owner, "oqEmitentSecurity", sqltext::oqEmitentSecurity, false);
-    label(oqEmitentSecurity, "EMITENT_NAME_ANSI", "Эмитент");
-    label(oqEmitentSecurity, "EMITENT_NAME", "EMITENT_NAME", 305);
-    hide(oqEmitentSecurity, {"EMITENT_NAME", "EMITENT_NUM", "EMITENT_ID_WEB", "USE_IMPORT_CRYPT", "USE_EXPORT_CRYPT",
-                             "EXPORT_KEY_DATA"});
-    ansi(oqEmitentSecurity, "EMITENT_NAME_ANSI", "EMITENT_NAME", false);
+    hide(oqEmitentSecurity, {"EMITENT_ID_WEB", "EMITENT_NUMBER", "FILIAL_NUMBER", "EMITENT_NAME", "USE_IMPORT_CRYPT",
+                             "USE_EXPORT_CRYPT", "EXPORT_KEY_DATA"});
 
     oqTEVConfigs = makeQuery(owner, "oqTEVConfigs", sqltext::oqTEVConfigs, false);
     oqDBVersion = makeQuery(owner, "oqDBVersion", sqltext::oqDBVersion, false);
@@ -378,7 +375,6 @@ QStringList SharedQueries::displayColumns(const QString& componentName)
         {"oqMaxLimitsClient", {"SERVICE_NAME_ANSI", "MAX_DAY_LIMIT", "MAX_WEEK_LIMIT", "MAX_MONTH_LIMIT"}},
         {"oqManager", {"MANAGER_ID", "MANAGER_NAME"}},
         {"oqFeedBackTypes", {"TYPE_NAME_ANSI"}},
-        {"oqEmitentSecurity", {"EMITENT_NAME_ANSI"}},
         {"ospGetFreeEmitent", {"ISVISIBLE", "EMITENT_NUMBER", "FILIAL_NUMBER", "EMITENT_NAME_ANSI"}},
         {"ospGetGroupList", {"ISVISIBLE", "NAME_GROUP_ANSI"}},
     };

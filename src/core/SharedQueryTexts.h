@@ -124,14 +124,16 @@ inline constexpr char oqLangs[] =
     "FROM &shema.v_tev_langs l, (SELECT cnf.PARAM_VAL AS LNG_ID FROM &shema.v_tev_configs cnf WHERE "
     "cnf.param_name = 'LANG_ID' ) v &ORDER &FIELD";
 
+// The exchange window's list of owner emitents with their encryption settings; the label is built
+// by the window from the number, filial and name.
 inline constexpr char oqEmitentSecurity[] =
-    "SELECT '[' || TO_CHAR(e.emitent_number, 'FM0000') || ', ' || NVL(e.filial_number, 0) || '] ' || "
-    "e.emitent_name AS emitent_name, '[' || TO_CHAR(e.emitent_number, 'FM0000') || ', ' || "
-    "NVL(e.filial_number, 0) || ']' AS emitent_num, p.USE_IMPORT_CRYPT, p.use_export_crypt, "
-    "p.EXPORT_KEY_DATA, e.emitent_id_web FROM &SHEMA.v_tev_emitent e, &SHEMA.v_tev_emitent_params p "
-    "WHERE e.emitent_number = e.emitent_num_owner AND e.filial_number = e.filial_num_owner AND "
-    "e.emitent_id_web = p.EMITENT_ID ORDER BY e.emitent_number, e.filial_number, e.emitent_name, "
-    "e.emitent_id_web";
+    "SELECT e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name,\r\n"
+    "       p.use_import_crypt, p.use_export_crypt, p.export_key_data\r\n"
+    "FROM   &shema.v_tev_emitent e, &shema.v_tev_emitent_params p\r\n"
+    "WHERE  p.emitent_id = e.emitent_id_web\r\n"
+    "AND    e.emitent_number = e.emitent_num_owner\r\n"
+    "AND    e.filial_number = e.filial_num_owner\r\n"
+    "ORDER BY e.emitent_number, e.filial_number, e.emitent_name, e.emitent_id_web\r\n";
 
 inline constexpr char oqTEVConfigs[] =
     "select * from &shema.v_tev_configs";

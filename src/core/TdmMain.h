@@ -87,14 +87,24 @@ public:
     // rolled back and passed on.
     void SetLoginPassword(int loginId, const QString& password, bool temporary);
     void ChangeUserPassword(const QString& password, const QString& user);
+    // A 0/1 flag swapped as every flag column of the emitent windows swaps it: a value of 1 or more
+    // goes down by one, anything else becomes 1 - value.
+    static int SwapFlag(int current);
     // Visibility of an acquirer's service points (current row of oqEmitentPos): 0 or 1 sets, any
-    // larger value toggles. Errors are dropped after rolling back.
+    // larger value swaps the shown value. Each write is one transaction; a failure is rolled back
+    // and passed on. The Toggle and SetAll forms read the list again on the same row number
+    // (after a failure too, which then passes on).
     void SetAcquirerVisibility(int value);
+    // Every acquirer of the list as SetAcquirerVisibility does, all in one transaction, no re-read.
+    void SetEveryAcquirerVisibility(int value);
     void SetAllAcquirersVisibility(int value);
     void ToggleAcquirerVisibility();
     // The same for the visibility of new service points of the current row of oqEmitentSelect.
     void SetNewPosVisibility(int value);
     void ToggleNewPosVisibility();
+    // The discount flag of the current row of oqEmitentSelect changes to the other state; the
+    // Toggle form reads the list again.
+    void SwapHideDiscount();
     void ToggleHideDiscount();
     void SetEmitentCrypt(int emitentId, int importFlag, int exportFlag);
     void SetEmitentExportKey(int emitentId, const QString& keyData);
@@ -117,8 +127,9 @@ private:
     // Runs portal calls in a transaction of their own: commit, or roll back and pass the error on.
     void inOwnTransaction(const std::function<void()>& call);
     // The same, with errors dropped after the roll-back.
-    void silently(const std::function<void()>& call);
-    void setVisibility(db::Dataset* dataset, const char* procedure, int value);
+    void setVisibility(db::Dataset* dataset, int value);
+    // Runs the write, then reads the list again on the same row number; the write's error wins.
+    static void rereadAfter(db::Query* list, const std::function<void()>& write);
 
     db::Session* mSession;
     std::unique_ptr<SharedQueries> mQueries;

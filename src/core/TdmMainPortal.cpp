@@ -10,6 +10,9 @@
 #include "Session.h"
 #include "StoredProc.h"
 #include "TdmMain.h"
+#include "Transaction.h"
+
+#include <exception>
 
 namespace {
 constexpr int kConfigKeyLength = 20;
@@ -167,31 +170,62 @@ void TdmMain::inOwnTransaction(const std::function<void()>& call)
     }
 }
 
-void TdmMain::silently(const std::function<void()>& call)
+int TdmMain::SwapFlag(int current)
 {
-    try {
-        inOwnTransaction(call);
-    } catch (const std::exception&) {
-        // Rolled back; the grid keeps its value after the refresh.
-    }
+    return current >= 1 ? current - 1 : 1 - current;
 }
 
-void TdmMain::setVisibility(db::Dataset* dataset, const char* procedure, int value)
+void TdmMain::setVisibility(db::Dataset* dataset, int value)
 {
     if (!dataset->isOpen() || dataset->isEmpty())
         return;
-    int v = value;
-    if (value > 1) {
-        const int current = int(dataset->asInteger(QStringLiteral("ISVISIBLE")));
-        v = current == 0 ? 1 : current - 1;
-    }
+    const QVariant shown = dataset->value(QStringLiteral("ISVISIBLE"));
+    const int v = value > 1 ? SwapFlag(shown.isNull() ? 0 : shown.toInt()) : value;
     const QVariant id = dataset->value(QStringLiteral("EMITENT_ID_WEB"));
-    silently([&] { mQueries->TEV_UTILS->execProc(QString::fromLatin1(procedure), {id, v}); });
+    db::inTransaction(*mSession, [&] { mQueries->TEV_UTILS->execProc(QStringLiteral("SET_POS_VISIBLE"), {id, v}); });
+}
+
+void TdmMain::rereadAfter(db::Query* list, const std::function<void()>& write)
+{
+    const int recNo = list->recNo();
+    std::exception_ptr failure;
+    try {
+        write();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        list->refresh();
+        list->setRecNo(recNo);
+    } catch (...) {
+        // A lost connection fails the re-read too: the write's error says it.
+        if (!failure)
+            throw;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TdmMain::SetAcquirerVisibility(int value)
 {
-    setVisibility(mQueries->oqEmitentPos, "SET_POS_VISIBLE", value);
+    setVisibility(mQueries->oqEmitentPos, value);
+}
+
+void TdmMain::SetEveryAcquirerVisibility(int value)
+{
+    db::Query* q = mQueries->oqEmitentPos;
+    if (!q->isOpen() || q->isEmpty())
+        return;
+    const int visible = q->fieldIndex(QStringLiteral("ISVISIBLE"));
+    const int id = q->fieldIndex(QStringLiteral("EMITENT_ID_WEB"));
+    // All rows or none: a failure part-way leaves every acquirer as it was.
+    db::inTransaction(*mSession, [&] {
+        for (int row = 0; row < q->recordCount(); ++row) {
+            const QVariant shown = q->value(row, visible);
+            const int v = value > 1 ? SwapFlag(shown.isNull() ? 0 : shown.toInt()) : value;
+            mQueries->TEV_UTILS->execProc(QStringLiteral("SET_POS_VISIBLE"), {q->value(row, id), v});
+        }
+    });
 }
 
 void TdmMain::SetAllAcquirersVisibility(int value)
@@ -199,34 +233,36 @@ void TdmMain::SetAllAcquirersVisibility(int value)
     db::Query* q = mQueries->oqEmitentPos;
     if (!q->isOpen() || q->isEmpty())
         return;
-    const int recNo = q->recNo();
-    for (q->first(); !q->eof(); q->next())
-        SetAcquirerVisibility(value);
-    q->refresh();
-    q->setRecNo(recNo);
+    rereadAfter(q, [&] { SetEveryAcquirerVisibility(value); });
 }
 
 void TdmMain::ToggleAcquirerVisibility()
 {
-    db::Query* q = mQueries->oqEmitentPos;
-    const int recNo = q->recNo();
-    SetAcquirerVisibility(2);
-    q->refresh();
-    q->setRecNo(recNo);
+    rereadAfter(mQueries->oqEmitentPos, [&] { SetAcquirerVisibility(2); });
 }
 
 void TdmMain::SetNewPosVisibility(int value)
 {
-    setVisibility(mQueries->oqEmitentSelect, "SET_POS_VISIBLE", value);
+    setVisibility(mQueries->oqEmitentSelect, value);
 }
 
 void TdmMain::ToggleNewPosVisibility()
 {
+    rereadAfter(mQueries->oqEmitentSelect, [&] { SetNewPosVisibility(2); });
+}
+
+void TdmMain::SwapHideDiscount()
+{
     db::Query* q = mQueries->oqEmitentSelect;
-    const int recNo = q->recNo();
-    SetNewPosVisibility(2);
-    q->refresh();
-    q->setRecNo(recNo);
+    if (!q->isOpen() || q->isEmpty())
+        return;
+    const QVariant id = q->value(QStringLiteral("EMITENT_ID_WEB"));
+    // The portal turns the value shown into the other state.
+    const QVariant hide = q->value(QStringLiteral("HIDE_DISCONT"));
+    const int shown = hide.isNull() ? 0 : hide.toInt();
+    db::inTransaction(*mSession, [&] {
+        mQueries->TEV_UTILS->execProc(QStringLiteral("SET_EMITENT_HIDE_DISCONT"), {id, shown});
+    });
 }
 
 void TdmMain::ToggleHideDiscount()
@@ -234,12 +270,7 @@ void TdmMain::ToggleHideDiscount()
     db::Query* q = mQueries->oqEmitentSelect;
     if (!q->isOpen() || q->isEmpty())
         return;
-    const int recNo = q->recNo();
-    const QVariant id = q->value(QStringLiteral("EMITENT_ID_WEB"));
-    const QVariant hide = q->value(QStringLiteral("HIDE_DISCONT"));
-    silently([&] { mQueries->TEV_UTILS->execProc(QStringLiteral("SET_EMITENT_HIDE_DISCONT"), {id, hide}); });
-    q->refresh();
-    q->setRecNo(recNo);
+    rereadAfter(q, [&] { SwapHideDiscount(); });
 }
 
 void TdmMain::SetEmitentCrypt(int emitentId, int importFlag, int exportFlag)

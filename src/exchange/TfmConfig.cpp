@@ -11,6 +11,7 @@
 #include "Query.h"
 #include "ScrambleText.h"
 #include "ServiceManager.h"
+#include "SharedQueryTexts.h"
 #include "Session.h"
 #include "SvcRules.h"
 #include "TSvcActionSet.h"
@@ -108,16 +109,7 @@ QCheckBox* check(QWidget* parent, const char* name)
 
 QString TfmConfig::EmitentsSql()
 {
-    QString text;
-    for (const char* line :
-         {"SELECT e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name,",
-          "       p.use_import_crypt, p.use_export_crypt, p.export_key_data",
-          "FROM   &shema.v_tev_emitent e, &shema.v_tev_emitent_params p",
-          "WHERE  p.emitent_id = e.emitent_id_web", "AND    e.emitent_number = e.emitent_num_owner",
-          "AND    e.filial_number = e.filial_num_owner",
-          "ORDER BY e.emitent_number, e.filial_number, e.emitent_name, e.emitent_id_web"})
-        text += QString::fromLatin1(line) + QLatin1String("\r\n");
-    return text;
+    return QString::fromLatin1(sqltext::oqEmitentSecurity);
 }
 
 QString TfmConfig::EmitentLabel(const QVariant& number, const QVariant& filial, const QString& name)

@@ -1,6 +1,8 @@
 #include "EmitentRules.h"
 
+#include "MailAddress.h"
 #include "PortalCodec.h"
+#include "TdmMain.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -9,7 +11,7 @@ namespace emitentrules {
 
 int SwapFlag(int current)
 {
-    return current >= 1 ? current - 1 : 1 - current;
+    return TdmMain::SwapFlag(current);
 }
 
 bool ExchangeParams::operator==(const ExchangeParams& o) const
@@ -24,24 +26,6 @@ bool ExchangeParams::operator==(const ExchangeParams& o) const
            httpProxyUser == o.httpProxyUser && httpProxyPswd == o.httpProxyPswd;
 }
 
-QStringList SplitAddresses(const QString& field)
-{
-    QStringList addresses;
-    for (const QString& piece : field.split(QRegularExpression(QStringLiteral("[;,]")))) {
-        const QString address = piece.trimmed();
-        if (!address.isEmpty())
-            addresses << address;
-    }
-    return addresses;
-}
-
-bool IsEmailAddress(const QString& address)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^[^@\\s;,<>()\\[\\]\\\\\"]+@[^@\\s;,<>()\\[\\]\\\\\"]+\\.[^@\\s;,<>()\\[\\]\\\\\".]+$"));
-    return pattern.match(address).hasMatch();
-}
-
 ExchangeProblem CheckExchangeParams(const ExchangeParams& params, QString* bad)
 {
     if (params.sharingFolder.size() > kMaxFolderLength)
@@ -52,12 +36,13 @@ ExchangeProblem CheckExchangeParams(const ExchangeParams& params, QString* bad)
         return ExchangeProblem::NeedEmailAddress;
     if (params.email.size() > kMaxEmailLength)
         return ExchangeProblem::EmailTooLong;
-    for (const QString& address : SplitAddresses(params.email))
-        if (!IsEmailAddress(address)) {
-            if (bad)
-                *bad = address;
-            return ExchangeProblem::BadEmailAddress;
-        }
+    if (mailaddress::Split(params.email).isEmpty())
+        return ExchangeProblem::NeedEmailAddress;
+    if (const QString wrong = mailaddress::FirstBad(params.email); !wrong.isNull()) {
+        if (bad)
+            *bad = wrong;
+        return ExchangeProblem::BadEmailAddress;
+    }
     return ExchangeProblem::None;
 }
 

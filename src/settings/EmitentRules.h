@@ -47,9 +47,6 @@ enum class ExchangeProblem
 };
 // What stops the dialog's values from being applied; `bad` receives the offending address.
 ExchangeProblem CheckExchangeParams(const ExchangeParams& params, QString* bad = nullptr);
-// The addresses of an e-mail field, split at ";" and ",", trimmed, empty pieces dropped.
-QStringList SplitAddresses(const QString& field);
-bool IsEmailAddress(const QString& address);
 
 // The invoicing values of the billing dialog; the service name as typed (decoded).
 struct BillingValues

@@ -35,6 +35,29 @@ std::optional<int> integer(const QString& stored)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+// A whole number brought into [min, max]; nothing for a text that is no whole number. Read wide, so
+// a number too big for an int still shows as the upper bound.
+std::optional<int> clamped(const QString& stored, int min, int max)
+{
+    bool ok = false;
+    const qlonglong value = stored.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return int(std::clamp<qlonglong>(value, min, max));
+}
+
+constexpr int kMinPort = 1;
+constexpr int kMaxPort = 65535;
+
+// A port as its edit shows it: a number brought into range, any other text as it is.
+QString portText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (const std::optional<int> port = clamped(t, kMinPort, kMaxPort))
+        return QString::number(*port);
+    return t;
+}
+
 // A box with two choices stored as one number: the first choice's value and the next one set the
 // box; anything else (its "clear" value and odd texts alike) leaves it clear.
 ControlState boxWithChoices(const QString& stored, int firstChoiceValue)
@@ -189,12 +212,12 @@ ControlState FromStored(const KeyDef& def, const QString& stored)
             s.choice = int(i);
         break;
     case Kind::Number:
-        if (v && *v >= def.min && *v <= def.max)
-            s.number = *v;
+        // Out of range shows (and so is saved as) the nearest bound.
+        if (const std::optional<int> n = clamped(stored, def.min, def.max))
+            s.number = *n;
         break;
     case Kind::Port:
-        if (IsPort(stored.trimmed()))
-            s.text = stored.trimmed();
+        s.text = portText(stored);
         break;
     case Kind::SendMode:
         s = boxWithChoices(stored, 1);
@@ -210,8 +233,9 @@ std::optional<QString> ToStored(const KeyDef& def, const ControlState& s)
 {
     switch (def.kind) {
     case Kind::Text:
-    case Kind::Port:
         return s.text.trimmed();
+    case Kind::Port:
+        return portText(s.text);
     case Kind::Password:
         return s.text;
     case Kind::Lines:
@@ -220,8 +244,9 @@ std::optional<QString> ToStored(const KeyDef& def, const ControlState& s)
     case Kind::Flag:
         return s.checked ? QStringLiteral("1") : QStringLiteral("0");
     case Kind::Choice:
+        // Nothing chosen (a stored value that is no entry) is saved as the empty text.
         if (s.choice < 0 || s.choice >= def.choices.size())
-            return std::nullopt;
+            return QString();
         return def.choices.at(s.choice);
     case Kind::Number:
         return QString::number(std::clamp(s.number, def.min, def.max));
@@ -245,26 +270,7 @@ bool IsPort(const QString& text)
     if (!digits.match(text).hasMatch())
         return false;
     const int port = text.toInt();
-    return port >= 1 && port <= 65535;
-}
-
-bool IsAddress(const QString& text)
-{
-    // Printable ASCII without blanks and the characters that separate or quote addresses.
-    static const QRegularExpression address(
-        QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~.-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
-    return address.match(text).hasMatch() && !text.startsWith(QLatin1Char('.')) &&
-           !text.contains(QLatin1String("..")) && !text.contains(QLatin1String(".@"));
-}
-
-bool IsAddressList(const QString& text)
-{
-    static const QRegularExpression separators(QStringLiteral("[;,]"));
-    const QStringList parts = text.split(separators);
-    for (const QString& part : parts)
-        if (!IsAddress(part.trimmed()))
-            return false;
-    return !parts.isEmpty();
+    return port >= kMinPort && port <= kMaxPort;
 }
 
 } // namespace PortalSettingsKeys

@@ -17,7 +17,7 @@ enum class Kind
     Flag,     // "1" on, anything else off
     Choice,   // one of `choices` (stored texts, in the control's order)
     Number,   // integer in [min, max]
-    Port,     // empty or 1..65535
+    Port,     // a number brought into 1..65535; other texts as they are
     SendMode, // CAN_SEND_OC_IMM: "0" box clear, "1"/"2" box set with the first/second choice
     Blocking  // TYPE_BLOCK_DESCRIBE: "-1" not used, "0"/"1" used with the first/second choice
 };
@@ -70,18 +70,15 @@ const KeyDef& Key(const QString& key);
 
 // Whether a stored text is a value of the key (empty counts as missing, which is valid).
 bool IsValid(const KeyDef& def, const QString& stored);
-// The control state of a stored text; a missing, odd or out-of-range text gives the default.
+// The control state of a stored text: a number out of range shows as its nearest bound; a missing
+// or odd text gives the default.
 ControlState FromStored(const KeyDef& def, const QString& stored);
-// The stored text of a control state; nothing when the control holds no value to store (a choice
-// that shows none, the send box set without a choice).
+// The stored text of a control state; nothing when the control holds no value to store (the send
+// box set without a choice). A choice that shows none stores the empty text.
 std::optional<QString> ToStored(const KeyDef& def, const ControlState& state);
 // The default control state of the key.
 ControlState DefaultState(const KeyDef& def);
 
-// Each address of a list of addresses separated by ";" or "," (blanks around them allowed).
-bool IsAddressList(const QString& text);
-// One e-mail address: local part, "@", a domain with a dot inside, no blanks.
-bool IsAddress(const QString& text);
 // A port: 1..65535, digits only.
 bool IsPort(const QString& text);
 

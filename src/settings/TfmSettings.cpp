@@ -4,6 +4,7 @@
 #include "ClientsQuery.h"
 #include "ClientsWorkArea.h"
 #include "DBGrid.h"
+#include "MailAddress.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
 #include "OraError.h"
@@ -41,7 +42,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <functional>
-#include <tuple>
 
 using namespace PortalSettingsKeys;
 
@@ -710,7 +710,8 @@ void TfmSettings::readSettings()
     store->close();
     for (const KeyDef& def : Keys()) {
         const QString key = latin(def.key);
-        setState(key, FromStored(def, mDm.GetConfigValue(key)));
+        mStored[key] = mDm.GetConfigValue(key);
+        setState(key, FromStored(def, mStored[key]));
         mLoaded[key] = state(key);
     }
     readSortChoice();
@@ -718,15 +719,13 @@ void TfmSettings::readSettings()
 
 void TfmSettings::readSortChoice()
 {
-    mSortLoaded = -1;
+    int sort = 0;
     try {
-        const int sort = mDm.queries().TEV_UTILS->execFunc(QStringLiteral("get_current_type_sort")).toInt();
-        if (sort == 0 || sort == 1)
-            mSortLoaded = sort;
+        sort = mDm.queries().TEV_UTILS->execFunc(QStringLiteral("get_current_type_sort")).toInt();
     } catch (const std::exception&) {
         // The portal's answer only preselects a choice; "по №" stands in for it.
     }
-    checkChoice(mSort, mSortLoaded < 0 ? 0 : mSortLoaded);
+    checkChoice(mSort, sort == 1 ? 1 : 0);
 }
 
 void TfmSettings::updateEnabling()
@@ -1088,6 +1087,26 @@ std::optional<TfmSettings::Failure> TfmSettings::Validate() const
         return Failure{lang::tr(u"vrstrMandatoryFieldNotFilled") + QLatin1Char(' ') + lang::tr(captionKey), page,
                        edit(key)};
     };
+    // What the portal's mail could not use, checked only for a feature that is on.
+    auto unusable = [&](const char* portKey, const char* senderKey, const char* receiverKey,
+                        int page) -> std::optional<Failure> {
+        if (!IsPort(edit(portKey)->text().trimmed()))
+            return Failure{
+                own("Порт должен быть числом от 1 до 65535.", "The port must be a number from 1 to 65535."),
+                page, edit(portKey)};
+        const auto badAddress = [&](const char* key, const QString& address) {
+            return Failure{
+                own("Неверный адрес электронной почты: %1", "Not an e-mail address: %1").arg(address), page,
+                edit(key)};
+        };
+        const QString sender = edit(senderKey)->text().trimmed();
+        if (!mailaddress::IsAddress(sender))
+            return badAddress(senderKey, sender);
+        if (receiverKey)
+            if (const QString bad = mailaddress::FirstBad(edit(receiverKey)->text()); !bad.isNull())
+                return badAddress(receiverKey, bad);
+        return std::nullopt;
+    };
     if (on("USE_FEEDBACK")) {
         for (const auto& [key, text] : QList<std::pair<const char*, const char16_t*>>{
                  {"FB_SMTP_SERVER", u"rstrSMTPServer"},
@@ -1099,6 +1118,8 @@ std::optional<TfmSettings::Failure> TfmSettings::Validate() const
         if (on("FB_USE_AUTH"))
             if (auto f = missing("FB_SMTP_LOGIN", u"rstrUser", FeedbackPage))
                 return f;
+        if (auto f = unusable("FB_SMTP_PORT", "FB_SENDER_EMAIL", "FB_RECEIVER_EMAIL", FeedbackPage))
+            return f;
         db::Query* types = feedbackTypes();
         if (!types->isOpen() || types->isEmpty())
             return Failure{lang::tr(u"vrstrFeedbackTypesNotFiiled"), FeedbackPage, mTypesGrid};
@@ -1113,28 +1134,13 @@ std::optional<TfmSettings::Failure> TfmSettings::Validate() const
         if (on("PR_USE_AUTH"))
             if (auto f = missing("PR_SMTP_LOGIN", u"rstrUser", RecoveryPage))
                 return f;
+        if (auto f = unusable("PR_SMTP_PORT", "PR_SENDER_EMAIL", nullptr, RecoveryPage))
+            return f;
     }
 
-    // What the portal could not use: a port out of range, something that is no address.
-    for (const auto& [key, page] :
-         QList<std::pair<const char*, int>>{{"FB_SMTP_PORT", FeedbackPage}, {"PR_SMTP_PORT", RecoveryPage}}) {
-        const QString port = edit(key)->text().trimmed();
-        if (!port.isEmpty() && !IsPort(port))
-            return Failure{own("Порт должен быть числом от 1 до 65535.", "The port must be a number from 1 to 65535."),
-                           page, edit(key)};
-    }
-    for (const auto& [key, page, list] : QList<std::tuple<const char*, int, bool>>{
-             {"FB_SENDER_EMAIL", FeedbackPage, false},
-             {"FB_RECEIVER_EMAIL", FeedbackPage, true},
-             {"PR_SENDER_EMAIL", RecoveryPage, false}}) {
-        const QString address = edit(key)->text().trimmed();
-        if (!address.isEmpty() && !(list ? IsAddressList(address) : IsAddress(address)))
-            return Failure{own("Неверный адрес электронной почты: %1", "Not an e-mail address: %1").arg(address), page,
-                           edit(key)};
-    }
-    // Nothing is cut: a value longer than the store keeps is refused.
-    for (const auto& [key, value] : changedKeys())
-        if (value.size() > kMaxStoredLength) {
+    // Nothing is cut: a value longer than the store keeps is refused (one read as it is goes back so).
+    for (const auto& [key, value] : keysToWrite())
+        if (value.size() > kMaxStoredLength && value != mStored.value(key)) {
             const KeyDef& def = Key(key);
             return Failure{own("Значение длиннее %1 символов (переводы строк считаются за два): %2",
                                "The value is longer than %1 characters (line breaks count as two): %2")
@@ -1149,24 +1155,25 @@ std::optional<TfmSettings::Failure> TfmSettings::Validate() const
     return std::nullopt;
 }
 
-QList<QPair<QString, QString>> TfmSettings::changedKeys() const
+QList<QPair<QString, QString>> TfmSettings::keysToWrite() const
 {
-    QList<QPair<QString, QString>> changed;
+    QList<QPair<QString, QString>> keys;
     for (const KeyDef& def : Keys()) {
         const QString key = latin(def.key);
         const ControlState now = state(key);
-        // A control left as it was read keeps the stored text, odd or not.
-        if (now == mLoaded.value(key))
-            continue;
-        if (const std::optional<QString> stored = ToStored(def, now))
-            changed.append({key, *stored});
+        const bool text = def.kind == Kind::Text || def.kind == Kind::Lines || def.kind == Kind::Password;
+        // An untouched text goes back as read: its blanks and line ends are the portal's own.
+        if (text && now == mLoaded.value(key))
+            keys.append({key, mStored.value(key)});
+        else if (const std::optional<QString> stored = ToStored(def, now))
+            keys.append({key, *stored});
     }
-    return changed;
+    return keys;
 }
 
 bool TfmSettings::save()
 {
-    const QList<QPair<QString, QString>> keys = changedKeys();
+    const QList<QPair<QString, QString>> keys = keysToWrite();
     db::StoredProc* sp = mDm.queries().ospSetTEVConfigs;
     const int sort = sortChoice();
     try {
@@ -1179,9 +1186,7 @@ bool TfmSettings::save()
             for (TemplateGroup group : {FeedbackTemplates, RecoveryTemplates})
                 if (mTemplates[group].changed && mTemplates[group].langId != 0)
                     writeTemplates(group);
-            // A choice that could not be read is written only when the administrator made one.
-            if (sort >= 0 && sort != (mSortLoaded < 0 ? 0 : mSortLoaded))
-                mDm.queries().TEV_UTILS->execProc(QStringLiteral("SET_CURRENT_TYPE_SORT"), {sort});
+            mDm.queries().TEV_UTILS->execProc(QStringLiteral("SET_CURRENT_TYPE_SORT"), {sort < 0 ? 0 : sort});
         });
     } catch (const std::exception& e) {
         mDm.queries().oqTEVConfigs->close();

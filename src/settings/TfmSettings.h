@@ -28,10 +28,11 @@ class TdmMain;
 // "Общие настройки": the portal's settings on four pages, the feedback types, the letter templates
 // per web language and the order of service points on the web.
 //
-// The settings are read when the window is created. "Применить" checks the entries and writes
-// everything that changed in one transaction while the window is still open; on a failure nothing is
-// stored and the window stays with its edits. A control the administrator did not change leaves its
-// key as stored, so odd stored values are never rewritten behind anyone's back.
+// The settings are read when the window is created; a stored number outside its control's range
+// shows as the nearest bound. "Применить" checks the entries and writes every key, the templates that
+// changed and the sort choice in one transaction while the window is still open, so the portal holds
+// what the window showed; on a failure nothing is stored and the window stays with its edits. A text
+// the administrator did not touch is written back exactly as it was read.
 class TfmSettings : public TDlgBaseForm
 {
     Q_OBJECT
@@ -159,7 +160,8 @@ private:
 
     // Everything "Применить" stores, as one transaction; false (after the message) when it failed.
     bool save();
-    QList<QPair<QString, QString>> changedKeys() const;
+    // Every key with the text to store, in the order they are written.
+    QList<QPair<QString, QString>> keysToWrite() const;
 
     // A text of this window that the catalogue lacks, in the interface language.
     QString own(const char* russian, const char* english) const;
@@ -170,11 +172,10 @@ private:
     QHash<QString, KeyControls> mKeys;
     QHash<QString, QList<QAbstractButton*>> mChoiceButtons;
     QHash<QString, PortalSettingsKeys::ControlState> mLoaded;
+    QHash<QString, QString> mStored; // the texts as read
     QList<Caption> mCaptions;
     QButtonGroup* mSort = nullptr;
     QList<QAbstractButton*> mSortButtons;
-    // The choice shown after reading; -1 when the portal could not be asked.
-    int mSortLoaded = -1;
     DBGrid* mTypesGrid = nullptr;
     RecordNavigator* mNavigator = nullptr;
     Templates mTemplates[2];

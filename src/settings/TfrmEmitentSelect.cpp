@@ -219,7 +219,7 @@ void TfrmEmitentSelect::writeFlag(const std::function<void()>& calls)
     const int recNo = q->recNo();
     QString error;
     try {
-        emitentsettings::inOneTransaction(*mDm.session(), calls);
+        calls();
     } catch (const std::exception& e) {
         error = ErrorText(e);
     }
@@ -248,28 +248,23 @@ void TfrmEmitentSelect::SwapUnload()
         return;
     const QVariant id = list()->value(name(F::kId));
     const int value = emitentrules::SwapFlag(flagValue(list()->value(name(F::kUnload))));
-    writeFlag([&] { mDm.queries().TEV_UTILS->execProc(QStringLiteral("change_emit_unload"), {id, value}); });
+    writeFlag([&] {
+        emitentsettings::inOneTransaction(*mDm.session(), [&] {
+            mDm.queries().TEV_UTILS->execProc(QStringLiteral("change_emit_unload"), {id, value});
+        });
+    });
 }
 
 void TfrmEmitentSelect::SwapNewPosVisibility()
 {
-    if (!hasRows())
-        return;
-    const QVariant id = list()->value(name(F::kId));
-    const int value = emitentrules::SwapFlag(flagValue(list()->value(name(F::kVisible))));
-    writeFlag([&] { mDm.queries().TEV_UTILS->execProc(QStringLiteral("SET_POS_VISIBLE"), {id, value}); });
+    if (hasRows())
+        writeFlag([&] { mDm.SetNewPosVisibility(2); });
 }
 
 void TfrmEmitentSelect::ToggleHideDiscount()
 {
-    if (!hasRows())
-        return;
-    const QVariant id = list()->value(name(F::kId));
-    // The portal turns the value shown into the other state.
-    const int shown = flagValue(list()->value(name(F::kHideDiscount)));
-    writeFlag([&] {
-        mDm.queries().TEV_UTILS->execProc(QStringLiteral("SET_EMITENT_HIDE_DISCONT"), {id, shown});
-    });
+    if (hasRows())
+        writeFlag([&] { mDm.SwapHideDiscount(); });
 }
 
 ExchangeParams TfrmEmitentSelect::currentExchangeParams() const

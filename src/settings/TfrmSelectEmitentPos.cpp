@@ -2,9 +2,7 @@
 
 #include "Catalogue.h"
 #include "DBGrid.h"
-#include "EmitentRules.h"
 #include "EmitentTexts.h"
-#include "EmitentTransaction.h"
 #include "ErrorText.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
@@ -24,7 +22,6 @@
 namespace {
 
 const QString kVisible = QStringLiteral("ISVISIBLE");
-const QString kId = QStringLiteral("EMITENT_ID_WEB");
 const QString kOwnerParam = QStringLiteral("P_EMITENT_ID_WEB_OWNER");
 
 } // namespace
@@ -130,7 +127,7 @@ void TfrmSelectEmitentPos::write(const std::function<void()>& calls)
     db::Query* q = list();
     const int recNo = q->recNo();
     try {
-        emitentsettings::inOneTransaction(*mDm.session(), calls);
+        calls();
     } catch (const std::exception& e) {
         lang::ShowMsgBox(this, emitenttext::writeFailed(ErrorText(e)), 1);
     }
@@ -144,9 +141,7 @@ void TfrmSelectEmitentPos::ToggleVisibility()
     db::Query* q = list();
     if (!q->isOpen() || q->isEmpty() || q->currentRow() < 0)
         return;
-    const QVariant id = q->value(kId);
-    const int value = emitentrules::SwapFlag(int(q->asInteger(kVisible)));
-    write([&] { mDm.queries().TEV_UTILS->execProc(QStringLiteral("SET_POS_VISIBLE"), {id, value}); });
+    write([&] { mDm.SetAcquirerVisibility(2); });
 }
 
 void TfrmSelectEmitentPos::SetAll(Bulk mode)
@@ -154,16 +149,8 @@ void TfrmSelectEmitentPos::SetAll(Bulk mode)
     db::Query* q = list();
     if (!q->isOpen() || q->isEmpty())
         return;
-    const int visible = q->fieldIndex(kVisible);
-    const int id = q->fieldIndex(kId);
     write([&] {
-        for (int row = 0; row < q->recordCount(); ++row) {
-            const int current = q->value(row, visible).toInt();
-            const int value = mode == Bulk::CheckAll     ? 1
-                              : mode == Bulk::UncheckAll ? 0
-                                                         : emitentrules::SwapFlag(current);
-            mDm.queries().TEV_UTILS->execProc(QStringLiteral("SET_POS_VISIBLE"), {q->value(row, id), value});
-        }
+        mDm.SetEveryAcquirerVisibility(mode == Bulk::CheckAll ? 1 : mode == Bulk::UncheckAll ? 0 : 2);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "SheetFiller.h"
 
+#include "RowHeights.h"
 #include "XlsxText.h"
 #include "XmlCopy.h"
 
@@ -128,7 +129,8 @@ struct SheetFiller::Cell
     int column = 0;
     int bandColumn = 0;
     QByteArray letters;
-    QByteArray style;    // ` s="N"` or empty
+    QByteArray style; // ` s="N"` or empty
+    int styleIndex = 0;
     QByteArray constant; // what follows the style up to the end of the element
     int tableColumn = -1;
     QString named;
@@ -178,9 +180,10 @@ struct SheetFiller::Scope
 
 SheetFiller::SheetFiller(const TemplateSheet& sheet, const std::vector<TEXLBand>& bands,
                          const ReportTable* table, const NamedValues& values,
-                         const TEXLReport::CellValueHandler& onCellValue, SharedStrings& strings)
+                         const TEXLReport::CellValueHandler& onCellValue, SharedStrings& strings,
+                         const RowHeights& heights)
     : mSheet(sheet), mBandList(bands), mTable(table), mValues(values), mOnCellValue(onCellValue),
-      mStrings(strings)
+      mStrings(strings), mHeights(heights)
 {
 }
 
@@ -299,6 +302,7 @@ SheetFiller::Cell SheetFiller::compileCell(const Band& band, const TemplateCell&
     cell.letters = columnLetters(source.column);
     if (!source.style.isEmpty() && source.style != "0")
         cell.style = " s=\"" + source.style + '"';
+    cell.styleIndex = source.style.isEmpty() ? 0 : source.style.toInt();
     if (!source.isText) {
         if (!source.formula.isEmpty()) {
             cell.kind = Cell::Constant;
@@ -589,6 +593,39 @@ void SheetFiller::writeValue(QByteArray& out, const Cell& cell, int row, QVarian
     out.append("</v></c>", 8);
 }
 
+double SheetFiller::cellWidth(const Band& band, int rowOffset, int column) const
+{
+    for (const CellRange& m : band.merges) {
+        if (column < m.firstColumn || column > m.lastColumn || rowOffset < m.firstRow ||
+            rowOffset > m.lastRow)
+            continue;
+        // A merge over several rows has their heights to share; only its first cell holds text.
+        if (m.firstRow != m.lastRow || column != m.firstColumn)
+            return 0;
+        double width = 0;
+        for (int c = m.firstColumn; c <= m.lastColumn; ++c)
+            width += mSheet.columnWidth(c);
+        return width;
+    }
+    return mSheet.columnWidth(column);
+}
+
+QByteArray SheetFiller::rowAttributes(const QByteArray& attributes, double neededHeight) const
+{
+    static const QRegularExpression heightAttribute(QStringLiteral("\\s+ht=\"([^\"]*)\""));
+    static const QRegularExpression customAttribute(QStringLiteral("\\s+customHeight=\"[^\"]*\""));
+    QString text = QString::fromUtf8(attributes);
+    const QRegularExpressionMatch m = heightAttribute.match(text);
+    bool ok = false;
+    const double set = m.hasMatch() ? m.captured(1).toDouble(&ok) : 0;
+    const double height = ok ? set : mSheet.defaultRowHeight();
+    if (neededHeight <= height + 0.01)
+        return attributes;
+    text.remove(heightAttribute).remove(customAttribute);
+    return text.toUtf8() + " ht=\"" + QByteArray::number(std::ceil(neededHeight * 4) / 4, 'f', 2) +
+           "\" customHeight=\"1\"";
+}
+
 void SheetFiller::render(const Band& band, int startRow, int tableRow, const Scope* scope, QByteArray& out,
                          bool accumulate)
 {
@@ -597,33 +634,35 @@ void SheetFiller::render(const Band& band, int startRow, int tableRow, const Sco
         if (!row.present)
             continue;
         const int r = startRow + off;
-        out.append("<row r=\"", 8);
-        appendInteger(out, r);
-        out.append('"');
-        out.append(row.attributes);
         if (row.cells.empty()) {
+            out.append("<row r=\"", 8);
+            appendInteger(out, r);
+            out.append('"');
+            out.append(row.attributes);
             out.append("/>", 2);
             continue;
         }
-        out.append('>');
+        // The cells first: the row's height depends on the texts they got.
+        QByteArray cells;
+        double needed = 0;
         for (const Cell& cell : row.cells) {
             QVariant value;
             switch (cell.kind) {
             case Cell::Blank:
                 if (!cell.style.isEmpty()) {
-                    openCell(out, cell.letters, r, cell.style);
-                    out.append("/>", 2);
+                    openCell(cells, cell.letters, r, cell.style);
+                    cells.append("/>", 2);
                 }
                 continue;
             case Cell::Constant:
-                openCell(out, cell.letters, r, cell.style);
-                out.append(cell.constant);
+                openCell(cells, cell.letters, r, cell.style);
+                cells.append(cell.constant);
                 continue;
             case Cell::Total: {
                 const Scope::Accumulator& a = scope->totals[size_t(cell.totalSlot)];
-                openCell(out, cell.letters, r, cell.style);
+                openCell(cells, cell.letters, r, cell.style);
                 if (scope->firstMasterRow == 0) {
-                    out.append("><v>0</v></c>");
+                    cells.append("><v>0</v></c>");
                     continue;
                 }
                 const QByteArray column = columnLetters(mTotalSheetColumn[size_t(cell.totalSlot)]);
@@ -651,20 +690,20 @@ void SheetFiller::render(const Band& band, int startRow, int tableRow, const Sco
                     cached = a.numbers ? a.max : 0;
                     break;
                 }
-                out.append(error ? " t=\"e\"><f>SUBTOTAL(" : "><f>SUBTOTAL(");
-                appendInteger(out, cell.totalCode);
-                out.append(',');
-                out.append(column);
-                appendInteger(out, scope->firstMasterRow + offset);
-                out.append(':');
-                out.append(column);
-                appendInteger(out, scope->lastMasterRow + offset);
-                out.append(")</f><v>");
+                cells.append(error ? " t=\"e\"><f>SUBTOTAL(" : "><f>SUBTOTAL(");
+                appendInteger(cells, cell.totalCode);
+                cells.append(',');
+                cells.append(column);
+                appendInteger(cells, scope->firstMasterRow + offset);
+                cells.append(':');
+                cells.append(column);
+                appendInteger(cells, scope->lastMasterRow + offset);
+                cells.append(")</f><v>");
                 if (error)
-                    out.append("#DIV/0!");
+                    cells.append("#DIV/0!");
                 else
-                    appendDouble(out, cached);
-                out.append("</v></c>");
+                    appendDouble(cells, cached);
+                cells.append("</v></c>");
                 continue;
             }
             case Cell::Column:
@@ -700,8 +739,19 @@ void SheetFiller::render(const Band& band, int startRow, int tableRow, const Sco
                         ++a.filled;
                 }
             }
-            writeValue(out, cell, r, std::move(value));
+            if (value.typeId() == QMetaType::QString && mHeights.wraps(cell.styleIndex)) {
+                const double width = cellWidth(band, off, cell.column);
+                if (width > 0)
+                    needed = std::max(needed, mHeights.textHeight(value.toString(), cell.styleIndex, width));
+            }
+            writeValue(cells, cell, r, std::move(value));
         }
+        out.append("<row r=\"", 8);
+        appendInteger(out, r);
+        out.append('"');
+        out.append(rowAttributes(row.attributes, needed));
+        out.append('>');
+        out.append(cells);
         out.append("</row>", 6);
     }
     for (const CellRange& m : band.merges) {

@@ -9,6 +9,8 @@
 
 namespace xlsx {
 
+class RowHeights;
+
 // Lays the bands out row after row and writes the result's cells and merges. Throws
 // TEXLReportError for a band, reference or value the sheet cannot hold.
 class SheetFiller
@@ -18,7 +20,7 @@ public:
 
     SheetFiller(const TemplateSheet& sheet, const std::vector<TEXLBand>& bands, const ReportTable* table,
                 const NamedValues& values, const TEXLReport::CellValueHandler& onCellValue,
-                SharedStrings& strings);
+                SharedStrings& strings, const RowHeights& heights);
     ~SheetFiller();
 
     void fill();
@@ -41,6 +43,11 @@ private:
     void render(const Band& band, int startRow, int tableRow, const Scope* scope, QByteArray& out,
                 bool accumulate);
     void writeValue(QByteArray& out, const Cell& cell, int row, QVariant value);
+    // The width (characters) a cell's text has: its merge's when it opens a one-row merge, 0 for
+    // a cell inside a merge it does not open or one over several rows.
+    double cellWidth(const Band& band, int rowOffset, int column) const;
+    // The template row's attributes, with the height raised to what its texts need.
+    QByteArray rowAttributes(const QByteArray& attributes, double neededHeight) const;
     QVariant columnValue(int tableRow, int column) const;
     QString textOf(const QVariant& value) const;
 
@@ -50,6 +57,7 @@ private:
     const NamedValues& mValues;
     const TEXLReport::CellValueHandler& mOnCellValue;
     SharedStrings& mStrings;
+    const RowHeights& mHeights;
 
     std::vector<Band> mBands;
     const Band* mTitle = nullptr;

@@ -1,5 +1,6 @@
 #include "TEXLReport.h"
 
+#include "RowHeights.h"
 #include "SharedStrings.h"
 #include "SheetFiller.h"
 #include "TemplateSheet.h"
@@ -85,7 +86,8 @@ void TEXLReport::build(const QString& outputPath)
     const TemplateSheet sheet(workbook.sheetXml(), workbook.sharedStrings(), workbook.sheetPart());
 
     SharedStrings strings;
-    SheetFiller filler(sheet, mBands, mTable, mValues, mCellValue, strings);
+    const RowHeights heights(workbook.stylesXml());
+    SheetFiller filler(sheet, mBands, mTable, mValues, mCellValue, strings, heights);
     filler.fill();
     const QByteArray sheetXml = sheet.assemble(filler.sheetData(), filler.mergeCells());
 

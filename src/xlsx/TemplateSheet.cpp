@@ -116,8 +116,21 @@ TemplateSheet::TemplateSheet(const QByteArray& xml, const std::vector<TemplateSt
                 reader->skipCurrentElement();
             }
         } else if (isKept(name)) {
+            if (name == u"sheetFormatPr") {
+                bool ok = false;
+                const double height =
+                    reader->attributes().value(QLatin1String("defaultRowHeight")).toDouble(&ok);
+                if (ok && height > 0)
+                    mDefaultRowHeight = height;
+                const double width =
+                    reader->attributes().value(QLatin1String("defaultColWidth")).toDouble(&ok);
+                if (ok && width > 0)
+                    mDefaultColumnWidth = width;
+            }
             QByteArray element;
             copyElement(*reader, element, isRelationshipId);
+            if (name == u"cols")
+                readColumnWidths(element);
             if (order < kSheetDataPosition)
                 mHead.append(element);
             else
@@ -132,6 +145,32 @@ TemplateSheet::TemplateSheet(const QByteArray& xml, const std::vector<TemplateSt
                                   .arg(reader->lineNumber()));
     if (!rootSeen)
         throw TEXLReportError(QStringLiteral("The sheet \"%1\" of the template is empty").arg(partName));
+}
+
+double TemplateSheet::columnWidth(int column) const
+{
+    for (const ColumnWidth& c : mColumnWidths)
+        if (column >= c.first && column <= c.last)
+            return c.width;
+    return mDefaultColumnWidth;
+}
+
+void TemplateSheet::readColumnWidths(const QByteArray& cols)
+{
+    std::unique_ptr<QXmlStreamReader> reader(newReader(cols));
+    while (!reader->atEnd()) {
+        if (reader->readNext() != QXmlStreamReader::StartElement || reader->name() != u"col")
+            continue;
+        const QXmlStreamAttributes a = reader->attributes();
+        bool ok = false;
+        double width = a.value(QLatin1String("width")).toDouble(&ok);
+        if (!ok)
+            continue;
+        if (a.value(QLatin1String("hidden")) == u"1" || a.value(QLatin1String("hidden")) == u"true")
+            width = 0;
+        mColumnWidths.push_back(
+            {a.value(QLatin1String("min")).toInt(), a.value(QLatin1String("max")).toInt(), width});
+    }
 }
 
 void TemplateSheet::readSheetData(QXmlStreamReader& reader, const std::vector<TemplateString>& sharedStrings)

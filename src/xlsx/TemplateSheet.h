@@ -56,11 +56,16 @@ public:
 
     const std::map<int, TemplateRow>& rows() const { return mRows; }
     const std::vector<CellRange>& merges() const { return mMerges; }
+    // A column's width in characters of the default font's digits, as the template sets it.
+    double columnWidth(int column) const;
+    // The height in points of a row that sets none.
+    double defaultRowHeight() const { return mDefaultRowHeight; }
     // The result sheet: the kept elements with new cells and merges in their places.
     QByteArray assemble(const QByteArray& sheetData, const QByteArray& mergeCells) const;
 
 private:
     void readSheetData(QXmlStreamReader& reader, const std::vector<TemplateString>& sharedStrings);
+    void readColumnWidths(const QByteArray& cols);
 
     QString mPartName;
     QByteArray mHead;
@@ -68,6 +73,15 @@ private:
     QByteArray mRootName;
     std::map<int, TemplateRow> mRows;
     std::vector<CellRange> mMerges;
+    struct ColumnWidth
+    {
+        int first = 0;
+        int last = 0;
+        double width = 0;
+    };
+    std::vector<ColumnWidth> mColumnWidths;
+    double mDefaultColumnWidth = 8.43;
+    double mDefaultRowHeight = 15;
 };
 
 } // namespace xlsx

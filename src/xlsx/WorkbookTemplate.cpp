@@ -156,6 +156,14 @@ void WorkbookTemplate::selectSheet(const QString& name)
                 .arg(name, mTemplateFile));
 }
 
+QByteArray WorkbookTemplate::stylesXml() const
+{
+    for (const Relationship& r : mWorkbookRelationships)
+        if (r.type == QLatin1String("styles") && !r.external && mZip.contains(r.target))
+            return mZip.read(r.target);
+    return {};
+}
+
 QByteArray WorkbookTemplate::sheetXml() const
 {
     return mZip.read(mSheetPart);

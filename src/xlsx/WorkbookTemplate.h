@@ -25,6 +25,8 @@ public:
     const QString& sheetPart() const { return mSheetPart; }
     QByteArray sheetXml() const;
     std::vector<TemplateString> sharedStrings() const;
+    // The workbook's styles part; empty when it has none.
+    QByteArray stylesXml() const;
 
     // Rows firstTitleRow..lastTitleRow of the template become rows 1.. of the result: the print
     // titles are moved with them (0 when there is no title band).

@@ -7,7 +7,6 @@
 #include "ClientsTestSupport.h"
 #include "ConnectionSettings.h"
 #include "DBGrid.h"
-#include "LaterWindowNotice.h"
 #include "Query.h"
 #include "RecordNavigator.h"
 #include "RecordingPresenter.h"
@@ -537,19 +536,6 @@ TEST_F(WorkArea, LanguageSwitchRewritesTheTextsAndKeepsTheClient)
     EXPECT_EQ(logins->paramByName("pID").value().toInt(), 8);
     EXPECT_EQ(logins->macroByName("vClientAccess").value(),
               ClientsQuery::SqlLiteral(lang::tr(u"rstrClientAccess")));
-}
-
-TEST_F(WorkArea, InvitationsWithoutAComposerSaySo)
-{
-    start();
-    RecordingPresenter presenter;
-    area->acSendInvitations()->trigger();
-    ASSERT_EQ(presenter.count(), 1);
-    EXPECT_EQ(presenter.last().text, LaterWindowNotice::Text(lang::tr(u"vrstrInvitationSending")));
-    EXPECT_EQ(presenter.last().icon, lang::MsgIcon::Information);
-    EXPECT_EQ(LaterWindowNotice::Text(QString::fromUtf8("&Настройка схем...")),
-              LocaleText(QString::fromUtf8("Окно «Настройка схем» появится в следующей версии."),
-                         "The window \"Настройка схем\" will be available in the next version."));
 }
 
 TEST_F(WorkArea, InvitationsGoToTheComposerAndTheListIsReadAgain)

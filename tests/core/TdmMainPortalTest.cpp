@@ -1,6 +1,7 @@
 #include "ComputerName.h"
 #include "CoreTestSupport.h"
 #include "InMemoryServiceManager.h"
+#include "OraError.h"
 #include "PgFixture.h"
 #include "Query.h"
 #include "Session.h"
@@ -153,29 +154,49 @@ TEST(TdmMainPortal, ServiceHostsAreClaimedOnlyWhenInstalledHere)
     setServiceManager(previous);
 }
 
-TEST(TdmMainPortal, VisibilitySwitches)
+// The emitent windows reach these; a refused write is passed on (after the list is read again) and
+// a walk over the acquirers stores all rows or none.
+TEST(TdmMainPortal, VisibilitySwitchesPassFailuresOnAndWalkInOneTransaction)
 {
     REQUIRE_PG();
     SignedIn s;
     TdmMain& dm = *s.dm;
+
     db::Query* pos = dm.queries().oqEmitentPos;
     const QString owner = adminValue("select min(p.emitent_id_web_owner) from tev.v_tev_pos p "
                                      "where p.emitent_id_web <> p.emitent_id_web_owner");
     pos->setParam("P_EMITENT_ID_WEB_OWNER", owner.toInt());
     pos->open();
-    ASSERT_FALSE(pos->isEmpty());
+    ASSERT_GT(pos->recordCount(), 1);
+    const QString acquirers =
+        QStringLiteral("select string_agg(pos_visible::text, ';' order by emitent_id_web) from "
+                       "tev.v_tev_emitent where emitent_id_web in (select emitent_id_web from "
+                       "tev.v_tev_pos where emitent_id_web_owner = %1 and emitent_id_web <> %1)")
+            .arg(owner);
+    pos->setRecNo(2);
     for (int round = 0; round < 2; ++round) {
         const int before = int(pos->asInteger("ISVISIBLE"));
-        dm.ToggleAcquirerVisibility(); // 0 becomes 1, anything else goes down by one
-        EXPECT_EQ(pos->asInteger("ISVISIBLE"), before == 0 ? 1 : before - 1);
+        dm.ToggleAcquirerVisibility();
+        EXPECT_EQ(pos->recNo(), 2);
+        EXPECT_EQ(pos->asInteger("ISVISIBLE"), TdmMain::SwapFlag(before));
     }
     dm.SetAllAcquirersVisibility(1);
-    for (int r = 0; r < pos->recordCount(); ++r)
-        EXPECT_EQ(pos->value(r, pos->fieldIndex("ISVISIBLE")).toInt(), 1);
-    EXPECT_EQ(adminValue(QStringLiteral("select count(*) from tev.v_tev_emitent where pos_visible = 1 and "
-                                        "emitent_id_web in (select emitent_id_web from tev.v_tev_pos where "
-                                        "emitent_id_web_owner = %1 and emitent_id_web <> %1)").arg(owner)),
-              QString::number(pos->recordCount())); // committed
+    EXPECT_EQ(adminValue(acquirers),
+              QStringList(pos->recordCount(), QStringLiteral("1")).join(';')); // committed
+
+    // One refused row: nothing of the walk is stored, and the error reaches the caller.
+    const QString lastId = pos->value(pos->recordCount() - 1, pos->fieldIndex("EMITENT_ID_WEB")).toString();
+    adminValue(
+        QStringLiteral("CREATE OR REPLACE FUNCTION tev.tev_test_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN RAISE EXCEPTION 'ORA-20001: refused by the test'; END $$; CREATE TRIGGER "
+                       "tev_test_refuse BEFORE UPDATE ON tev.tev_emitent FOR EACH ROW WHEN "
+                       "(OLD.emitent_id_web = %1) EXECUTE FUNCTION tev.tev_test_refuse()")
+            .arg(lastId));
+    EXPECT_THROW(dm.SetAllAcquirersVisibility(0), db::OraError);
+    dm.session()->commit();
+    adminValue(QStringLiteral("DROP TRIGGER tev_test_refuse ON tev.tev_emitent"));
+    EXPECT_EQ(adminValue(acquirers), QStringList(pos->recordCount(), QStringLiteral("1")).join(';'));
+    EXPECT_EQ(pos->recNo(), 2);
 
     db::Query* emitents = dm.queries().oqEmitentSelect;
     emitents->setParam("P_ALL_EMITENT", 1);
@@ -185,7 +206,7 @@ TEST(TdmMainPortal, VisibilitySwitches)
     const int visible = int(emitents->asInteger("ISVISIBLE"));
     dm.ToggleNewPosVisibility();
     EXPECT_EQ(emitents->recNo(), 2);
-    EXPECT_EQ(emitents->asInteger("ISVISIBLE"), visible == 0 ? 1 : visible - 1);
+    EXPECT_EQ(emitents->asInteger("ISVISIBLE"), TdmMain::SwapFlag(visible));
     dm.ToggleHideDiscount();
     EXPECT_EQ(emitents->recNo(), 2);
     EXPECT_NE(emitents->asInteger("HIDE_DISCONT"), hide);

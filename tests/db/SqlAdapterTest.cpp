@@ -431,21 +431,20 @@ TEST(SqlAdapterTest, SharedQueriesWithConcatenation)
          "E.FILIAL_NUMBER",
          {"P_EMITENT_ID_WEB_OWNER"}},
         {"oqEmitentSecurity",
-         expanded(
-             "SELECT '[' || TO_CHAR(e.emitent_number, 'FM0000') || ', ' || NVL(e.filial_number, 0) || '] ' "
-             "|| e.emitent_name AS emitent_name, '[' || TO_CHAR(e.emitent_number, 'FM0000') || ', ' || "
-             "NVL(e.filial_number, 0) || ']' AS emitent_num, p.USE_IMPORT_CRYPT, p.use_export_crypt, "
-             "p.EXPORT_KEY_DATA, e.emitent_id_web FROM &SHEMA.v_tev_emitent e, &SHEMA.v_tev_emitent_params "
-             "p WHERE e.emitent_number = e.emitent_num_owner AND e.filial_number = e.filial_num_owner AND "
-             "e.emitent_id_web = p.EMITENT_ID ORDER BY e.emitent_number, e.filial_number, e.emitent_name, "
-             "e.emitent_id_web"),
-         "SELECT CONCAT('[', TO_CHAR(e.emitent_number, 'FM0000'), ', ', COALESCE(e.filial_number, 0), '] ', "
-         "e.emitent_name) AS emitent_name, CONCAT('[', TO_CHAR(e.emitent_number, 'FM0000'), ', ', "
-         "COALESCE(e.filial_number, 0), ']') AS emitent_num, p.USE_IMPORT_CRYPT, p.use_export_crypt, "
-         "p.EXPORT_KEY_DATA, e.emitent_id_web FROM tev.v_tev_emitent e, tev.v_tev_emitent_params p WHERE "
-         "e.emitent_number = e.emitent_num_owner AND e.filial_number = e.filial_num_owner AND "
-         "e.emitent_id_web "
-         "= p.EMITENT_ID ORDER BY e.emitent_number, e.filial_number, e.emitent_name, e.emitent_id_web"},
+         expanded("SELECT e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name,\r\n"
+                  "       p.use_import_crypt, p.use_export_crypt, p.export_key_data\r\n"
+                  "FROM   &shema.v_tev_emitent e, &shema.v_tev_emitent_params p\r\n"
+                  "WHERE  p.emitent_id = e.emitent_id_web\r\n"
+                  "AND    e.emitent_number = e.emitent_num_owner\r\n"
+                  "AND    e.filial_number = e.filial_num_owner\r\n"
+                  "ORDER BY e.emitent_number, e.filial_number, e.emitent_name, e.emitent_id_web\r\n"),
+         "SELECT e.emitent_id_web, e.emitent_number, e.filial_number, e.emitent_name,\r\n"
+         "       p.use_import_crypt, p.use_export_crypt, p.export_key_data\r\n"
+         "FROM   tev.v_tev_emitent e, tev.v_tev_emitent_params p\r\n"
+         "WHERE  p.emitent_id = e.emitent_id_web\r\n"
+         "AND    e.emitent_number = e.emitent_num_owner\r\n"
+         "AND    e.filial_number = e.filial_num_owner\r\n"
+         "ORDER BY e.emitent_number, e.filial_number, e.emitent_name, e.emitent_id_web\r\n"},
         {"oqLogins",
          expanded(
              "SELECT wl.wbl_id, wl.wbl_login_md5 AS lgn, DECODE(wl.wbl_password_md5, "

@@ -80,6 +80,7 @@ TEST_F(ReportModules, VisitsReportGroupsByEmitentWithTypedCellsAndTotals)
     EXPECT_FALSE(report.noData());
     EXPECT_TRUE(report.outputFile().startsWith(folders.reportsPath() + "/"));
     const Workbook book = readWorkbook(report.outputFile());
+    ExpectTextsShowWhole(book);
     EXPECT_EQ(book.sheets(), QStringList{"TEVCountVisit"});
 
     EXPECT_EQ(book.text(1, "A"), QStringLiteral("Количество посещений за период"));
@@ -122,6 +123,7 @@ TEST_F(ReportModules, EmitentsReportCountsClientsPerEmitent)
     setMarch(report);
     ASSERT_TRUE(report.build());
     const Workbook book = readWorkbook(report.outputFile());
+    ExpectTextsShowWhole(book);
     EXPECT_EQ(book.sheets(), QStringList{"TEVCountVisitByEmitent"});
     const QList<int> masters = book.rowsWithType("D", "n");
     ASSERT_EQ(masters.size(), 2);
@@ -139,6 +141,7 @@ TEST_F(ReportModules, EmitentsReportCountsClientsPerEmitent)
     demo.setPeriodEnd(QDate(2026, 12, 31).endOfDay());
     ASSERT_TRUE(demo.build());
     const Workbook all = readWorkbook(demo.outputFile());
+    ExpectTextsShowWhole(all);
     QStringList names;
     for (int row : all.rowsWithType("D", "n"))
         names << all.text(row, "A");
@@ -166,6 +169,8 @@ TEST_F(ReportModules, LoginReportsGroupedAndSimpleWithStateFilter)
         ASSERT_TRUE(report.build());
         const Workbook book = readWorkbook(report.outputFile());
         EXPECT_EQ(book.sheets(), QStringList{c.sheet});
+        // The access texts of the demo portal take two lines in their column.
+        EXPECT_GT(ExpectTextsShowWhole(book), 0);
 
         const QString where =
             c.state < 0 ? QString() : QStringLiteral(" WHERE client_state = %1").arg(c.state);

@@ -25,7 +25,7 @@ TEST(PortalSettingsKeysTest, EveryKeyOnceAndEveryNonDefaultValueComesBackUnchang
     EXPECT_THROW(Key(QStringLiteral("LANG_ID")), std::out_of_range);
 }
 
-TEST(PortalSettingsKeysTest, MissingAndOddStoredTextsShowTheDefault)
+TEST(PortalSettingsKeysTest, NumbersOutOfRangeShowTheirBoundOddTextsTheDefault)
 {
     struct Row
     {
@@ -34,7 +34,6 @@ TEST(PortalSettingsKeysTest, MissingAndOddStoredTextsShowTheDefault)
         ControlState shown;
         std::optional<QString> storedBack; // what the shown state would store
     };
-    const auto none = std::optional<QString>();
     auto text = [](const char* t) { return std::optional<QString>(QString::fromUtf8(t)); };
     const QList<Row> rows = {
         {"CAN_SEND_OC_IMM", "7", {}, text("0")},
@@ -43,16 +42,20 @@ TEST(PortalSettingsKeysTest, MissingAndOddStoredTextsShowTheDefault)
         {"TYPE_BLOCK_DESCRIBE", "", {}, text("-1")},
         {"TYPE_BLOCK_DESCRIBE", "0", {true, 0}, text("0")},
         {"TYPE_BLOCK_DESCRIBE", "5", {}, text("-1")},
-        {"AMOUNT_DECIMAL_COUNT", "1", {false, -1}, none},
-        {"CURR_DECIMAL_COUNT", "", {false, -1}, none},
+        {"AMOUNT_DECIMAL_COUNT", "1", {false, -1}, text("")},
+        {"CURR_DECIMAL_COUNT", "", {false, -1}, text("")},
         {"CURR_DECIMAL_COUNT", " 4 ", {false, 3}, text("4")},
         {"REPORT_ORDER_BY", "", {false, 0}, text("1")},
         {"USE_EMITENT_PATH", "", {false, 1}, text("1")},
         {"USE_EMITENT_PATH", "x", {false, 1}, text("1")},
         {"LOGIN_BLOCK_TO_HMS", "3", {false, 0}, text("0")},
         {"PSW_MIN_LENGTH", "", {false, -1, 5}, text("5")},
-        {"PSW_MIN_LENGTH", "99", {false, -1, 5}, text("5")},
+        {"PSW_MIN_LENGTH", "99", {false, -1, 30}, text("30")},
         {"PSW_MIN_LENGTH", "4", {false, -1, 5}, text("5")},
+        {"PSW_ATTEMPTS_COUNT", "2000", {false, -1, 1000}, text("1000")},
+        {"PSW_ATTEMPTS_COUNT", "99999999999", {false, -1, 1000}, text("1000")},
+        {"ALERT_FAILED_LOGINS", " -3 ", {false, -1, 0}, text("0")},
+        {"BLOCK_WARNING_DAYS", "2.5", {false, -1, 30}, text("30")},
         {"BLOCK_WARNING_DAYS", "", {false, -1, 30}, text("30")},
         {"BLOCK_WARNING_DAYS", "abc", {false, -1, 30}, text("30")},
         {"PSW_ATTEMPTS_COUNT", "", {false, -1, 5}, text("5")},
@@ -61,9 +64,11 @@ TEST(PortalSettingsKeysTest, MissingAndOddStoredTextsShowTheDefault)
         {"USE_FEEDBACK", "yes", {}, text("0")},
         {"USE_FEEDBACK", "2", {}, text("0")},
         {"USE_FEEDBACK", " 1", {true}, text("1")},
-        {"FB_SMTP_PORT", "70000", {}, text("")},
-        {"FB_SMTP_PORT", "0", {}, text("")},
-        {"FB_SMTP_PORT", "25a", {}, text("")},
+        {"FB_SMTP_PORT", "70000", {false, -1, 0, "65535"}, text("65535")},
+        {"FB_SMTP_PORT", "0", {false, -1, 0, "1"}, text("1")},
+        {"FB_SMTP_PORT", " 587 ", {false, -1, 0, "587"}, text("587")},
+        {"FB_SMTP_PORT", "", {}, text("")},
+        {"FB_SMTP_PORT", "25a", {false, -1, 0, "25a"}, text("25a")},
         {"EMT_CONTACTS", "a\r\nb", {false, -1, 0, "a\nb"}, text("a\r\nb")},
         {"EMT_NAME", "  Имя  ", {false, -1, 0, "  Имя  "}, text("Имя")},
         {"FB_SMTP_PASSWORD", " p ", {false, -1, 0, " p "}, text(" p ")},
@@ -94,20 +99,10 @@ TEST(PortalSettingsKeysTest, ControlsStoreTheirTexts)
     EXPECT_EQ(stored("PSW_MIN_LENGTH", {false, -1, 31}), QStringLiteral("30"));
 }
 
-TEST(PortalSettingsKeysTest, PortsAndAddresses)
+TEST(PortalSettingsKeysTest, Ports)
 {
     for (const char* good : {"1", "25", "00465", "65535"})
         EXPECT_TRUE(IsPort(QString::fromLatin1(good))) << good;
     for (const char* bad : {"", "0", "65536", "123456", "-1", "2 5", "x"})
         EXPECT_FALSE(IsPort(QString::fromLatin1(bad))) << bad;
-    for (const char* good : {"a@b.ru", "first.last+tag@mail.test.example", "x_y@d-1.example"})
-        EXPECT_TRUE(IsAddress(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"", "a", "a@b", "@b.ru", "a@.ru", "a b@c.ru", "a@b.ru;", ".a@b.ru", "a..b@c.ru",
-                            "a.@b.ru", "Имя <a@b.ru>"})
-        EXPECT_FALSE(IsAddress(QString::fromUtf8(bad))) << bad;
-    EXPECT_TRUE(IsAddressList(QStringLiteral("a@b.ru")));
-    EXPECT_TRUE(IsAddressList(QStringLiteral("a@b.ru; c@d.ru ,e@f.ru")));
-    EXPECT_FALSE(IsAddressList(QStringLiteral("a@b.ru; c@d")));
-    EXPECT_FALSE(IsAddressList(QStringLiteral("a@b.ru;")));
-    EXPECT_FALSE(IsAddressList(QStringLiteral("a@b.ru c@d.ru")));
 }

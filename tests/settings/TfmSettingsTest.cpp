@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -46,6 +47,14 @@ QString config(const char* key)
 {
     return admin(QStringLiteral("SELECT coalesce((SELECT param_val FROM tev.tev_configs WHERE param_name = '%1'), "
                                 "'<missing>')")
+                     .arg(QString::fromLatin1(key)));
+}
+
+// A key's row: its value, "<null>" for a row without one, "<missing>" for no row.
+QString storedRow(const char* key)
+{
+    return admin(QStringLiteral("SELECT coalesce((SELECT coalesce(param_val, '<null>') FROM tev.tev_configs WHERE "
+                                "param_name = '%1'), '<missing>')")
                      .arg(QString::fromLatin1(key)));
 }
 
@@ -193,7 +202,7 @@ TEST_F(SettingsWindow, EveryKeyOfTheTableOpensAndIsSavedBackIdentically)
     EXPECT_EQ(configsDump(), before);
 }
 
-TEST_F(SettingsWindow, WithoutAnyKeyTheWindowShowsTheDefaultsAndEveryControlWritesItsKey)
+TEST_F(SettingsWindow, WithoutAnyKeyTheWindowShowsTheDefaultsAndSavesWhatItShows)
 {
     for (const KeyDef& def : Keys())
         dropConfig(def.key);
@@ -208,30 +217,115 @@ TEST_F(SettingsWindow, WithoutAnyKeyTheWindowShowsTheDefaultsAndEveryControlWrit
     EXPECT_EQ(w.state(QStringLiteral("USE_EMITENT_PATH")).choice, 1);
     EXPECT_FALSE(w.state(QStringLiteral("TYPE_BLOCK_DESCRIBE")).checked);
     EXPECT_EQ(w.state(QStringLiteral("EMT_NAME")).text, QString());
-    // Accepted unchanged, it writes nothing: the portal keeps applying its own defaults.
-    w.accept();
+    // Accepted unchanged, every key is written as shown.
+    w.OkBtn()->click();
+    ASSERT_EQ(presenter.count(), 0) << presenter.last().text.toStdString();
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(config("PSW_MIN_LENGTH"), QStringLiteral("<missing>"));
+    for (const auto& [key, value] : QList<std::pair<const char*, const char*>>{{"PSW_MIN_LENGTH", "5"},
+                                                                             {"PR_PASSWORD_LENGTH", "8"},
+                                                                             {"BLOCK_WARNING_DAYS", "30"},
+                                                                             {"PSW_ATTEMPTS_COUNT", "5"},
+                                                                             {"USE_EMITENT_PATH", "1"},
+                                                                             {"CAN_SEND_OC_IMM", "0"},
+                                                                             {"TYPE_BLOCK_DESCRIBE", "-1"},
+                                                                             {"USE_FEEDBACK", "0"},
+                                                                             {"AMOUNT_DECIMAL_COUNT", "<null>"},
+                                                                             {"EMT_NAME", "<null>"}})
+        EXPECT_EQ(storedRow(key), QString::fromLatin1(value)) << key;
 
     TfmSettings& again = open();
     showTable(again);
-    again.accept();
+    again.OkBtn()->click();
     ASSERT_EQ(presenter.count(), 0) << presenter.last().text.toStdString();
     for (const PortalSettingValue& v : NonDefaultPortalSettings())
         EXPECT_EQ(config(v.key), v.stored) << v.key;
 }
 
-TEST_F(SettingsWindow, OddStoredValuesOpenAsDefaultsAndAreNotWrittenBack)
+TEST_F(SettingsWindow, StoredValuesOutsideTheControlsAreShownAndSavedAsShown)
 {
+    const QString owner = QStringLiteral("  ООО «Старт»  ");
+    const QString contacts = QStringLiteral("тел. 1\nфакс 2");
     storeConfig("USE_FEEDBACK", QStringLiteral("0"));
     storeConfig("CAN_SEND_OC_IMM", QStringLiteral("7"));
     storeConfig("AMOUNT_DECIMAL_COUNT", QStringLiteral("1"));
+    storeConfig("PSW_ATTEMPTS_COUNT", QStringLiteral("2000"));
+    storeConfig("ALERT_FAILED_LOGINS", QStringLiteral("-4"));
     storeConfig("PSW_MIN_LENGTH", QStringLiteral("99"));
     storeConfig("BLOCK_WARNING_DAYS", QStringLiteral("abc"));
     storeConfig("FB_SMTP_PORT", QStringLiteral("99999"));
+    storeConfig("PR_SMTP_PORT", QStringLiteral("0"));
     storeConfig("TYPE_BLOCK_DESCRIBE", QStringLiteral("1"));
+    storeConfig("EMT_NAME", owner);
+    storeConfig("EMT_CONTACTS", contacts);
     dropConfig("PR_PASSWORD_LENGTH");
-    // The sort choice cannot be read, nor (the procedure asks it first) written.
+    dropConfig("PSW_MIN_LENGTH");
+    RecordingPresenter presenter;
+    TfmSettings& w = open();
+    EXPECT_EQ(presenter.count(), 0);
+    auto spin = [&](const char* key) { return qobject_cast<QSpinBox*>(w.control(QString::fromLatin1(key)))->value(); };
+    auto edit = [&](const char* key) { return qobject_cast<QLineEdit*>(w.control(QString::fromLatin1(key)))->text(); };
+    EXPECT_FALSE(w.state(QStringLiteral("CAN_SEND_OC_IMM")).checked);
+    EXPECT_FALSE(w.choiceButton(QStringLiteral("CAN_SEND_OC_IMM"), 0)->isEnabled());
+    EXPECT_EQ(qobject_cast<QComboBox*>(w.control(QStringLiteral("AMOUNT_DECIMAL_COUNT")))->currentIndex(), -1);
+    EXPECT_EQ(spin("PSW_ATTEMPTS_COUNT"), 1000);
+    EXPECT_EQ(spin("ALERT_FAILED_LOGINS"), 0);
+    EXPECT_EQ(spin("PSW_MIN_LENGTH"), 5);
+    EXPECT_EQ(spin("BLOCK_WARNING_DAYS"), 30);
+    EXPECT_EQ(spin("PR_PASSWORD_LENGTH"), 8);
+    EXPECT_EQ(edit("FB_SMTP_PORT"), QStringLiteral("65535"));
+    EXPECT_EQ(edit("PR_SMTP_PORT"), QStringLiteral("1"));
+    EXPECT_EQ(edit("EMT_NAME"), owner);
+    EXPECT_TRUE(w.state(QStringLiteral("TYPE_BLOCK_DESCRIBE")).checked);
+    EXPECT_TRUE(w.choiceButton(QStringLiteral("TYPE_BLOCK_DESCRIBE"), 1)->isChecked());
+    w.OkBtn()->click();
+    ASSERT_EQ(presenter.count(), 0) << presenter.last().text.toStdString();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    for (const auto& [key, value] : QList<std::pair<const char*, QString>>{
+             {"CAN_SEND_OC_IMM", "0"},
+             {"AMOUNT_DECIMAL_COUNT", "<null>"},
+             {"PSW_ATTEMPTS_COUNT", "1000"},
+             {"ALERT_FAILED_LOGINS", "0"},
+             {"PSW_MIN_LENGTH", "5"},
+             {"BLOCK_WARNING_DAYS", "30"},
+             {"PR_PASSWORD_LENGTH", "8"},
+             {"FB_SMTP_PORT", "65535"},
+             {"PR_SMTP_PORT", "1"},
+             {"TYPE_BLOCK_DESCRIBE", "1"},
+             // Texts nobody touched keep their blanks and line ends.
+             {"EMT_NAME", owner},
+             {"EMT_CONTACTS", contacts}})
+        EXPECT_EQ(storedRow(key), value) << key;
+
+    // What the administrator types is stored; clearing blocking stores "-1".
+    TfmSettings& again = open();
+    qobject_cast<QCheckBox*>(again.control(QStringLiteral("CAN_SEND_OC_IMM")))->click();
+    EXPECT_TRUE(again.choiceButton(QStringLiteral("CAN_SEND_OC_IMM"), 0)->isChecked());
+    qobject_cast<QCheckBox*>(again.control(QStringLiteral("TYPE_BLOCK_DESCRIBE")))->click();
+    EXPECT_EQ(again.state(QStringLiteral("TYPE_BLOCK_DESCRIBE")).choice, -1);
+    auto* name = qobject_cast<QLineEdit*>(again.control(QStringLiteral("EMT_NAME")));
+    type(name, QStringLiteral(" ООО «Финиш» "));
+    QTest::keyClick(name, Qt::Key_Tab);
+    again.OkBtn()->click();
+    ASSERT_EQ(presenter.count(), 0) << presenter.last().text.toStdString();
+    EXPECT_EQ(config("CAN_SEND_OC_IMM"), QStringLiteral("1"));
+    EXPECT_EQ(config("TYPE_BLOCK_DESCRIBE"), QStringLiteral("-1"));
+    EXPECT_EQ(config("EMT_NAME"), QStringLiteral("ООО «Финиш»"));
+    EXPECT_EQ(config("EMT_CONTACTS"), contacts);
+}
+
+TEST_F(SettingsWindow, EverySaveWritesTheSortChoiceAndFailsWholeWhenThePortalCannot)
+{
+    admin(QStringLiteral("DELETE FROM tev.tev_web_settings"));
+    RecordingPresenter presenter;
+    TfmSettings& w = open();
+    EXPECT_EQ(w.sortChoice(), 0);
+    w.OkBtn()->click();
+    ASSERT_EQ(presenter.count(), 0) << presenter.last().text.toStdString();
+    EXPECT_EQ(admin(QStringLiteral("SELECT count(*) FROM tev.tev_web_settings WHERE pos_sort_type = 0")),
+              QStringLiteral("1"));
+
+    // The choice cannot be read, nor (the procedure asks it first) written: the window opens with
+    // "по №", and a save stores nothing and says why.
     admin(QStringLiteral("ALTER FUNCTION tev.tev_utils__get_current_type_sort() RENAME TO tev_test_sort"));
     struct RestoreSort
     {
@@ -240,37 +334,18 @@ TEST_F(SettingsWindow, OddStoredValuesOpenAsDefaultsAndAreNotWrittenBack)
             admin(QStringLiteral("ALTER FUNCTION tev.tev_test_sort() RENAME TO tev_utils__get_current_type_sort"));
         }
     } restore;
-    const QString before = configsDump();
-    RecordingPresenter presenter;
-    TfmSettings& w = open();
-    EXPECT_EQ(presenter.count(), 0);
-    EXPECT_FALSE(w.state(QStringLiteral("CAN_SEND_OC_IMM")).checked);
-    EXPECT_FALSE(w.choiceButton(QStringLiteral("CAN_SEND_OC_IMM"), 0)->isEnabled());
-    EXPECT_EQ(qobject_cast<QComboBox*>(w.control(QStringLiteral("AMOUNT_DECIMAL_COUNT")))->currentIndex(), -1);
-    EXPECT_EQ(qobject_cast<QSpinBox*>(w.control(QStringLiteral("PSW_MIN_LENGTH")))->value(), 5);
-    EXPECT_EQ(qobject_cast<QSpinBox*>(w.control(QStringLiteral("BLOCK_WARNING_DAYS")))->value(), 30);
-    EXPECT_EQ(qobject_cast<QLineEdit*>(w.control(QStringLiteral("FB_SMTP_PORT")))->text(), QString());
-    EXPECT_TRUE(w.state(QStringLiteral("TYPE_BLOCK_DESCRIBE")).checked);
-    EXPECT_TRUE(w.choiceButton(QStringLiteral("TYPE_BLOCK_DESCRIBE"), 1)->isChecked());
-    EXPECT_EQ(w.sortChoice(), 0);
-    w.accept();
-    ASSERT_EQ(presenter.count(), 0) << presenter.last().text.toStdString();
-    EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(configsDump(), before);
-
-    // Only what the administrator changes is written; clearing blocking stores "-1".
     TfmSettings& again = open();
-    qobject_cast<QCheckBox*>(again.control(QStringLiteral("CAN_SEND_OC_IMM")))->click();
-    EXPECT_TRUE(again.choiceButton(QStringLiteral("CAN_SEND_OC_IMM"), 0)->isChecked());
-    qobject_cast<QCheckBox*>(again.control(QStringLiteral("TYPE_BLOCK_DESCRIBE")))->click();
-    EXPECT_EQ(again.state(QStringLiteral("TYPE_BLOCK_DESCRIBE")).choice, -1);
-    again.accept();
-    ASSERT_EQ(presenter.count(), 0) << presenter.last().text.toStdString();
-    EXPECT_EQ(config("CAN_SEND_OC_IMM"), QStringLiteral("1"));
-    EXPECT_EQ(config("TYPE_BLOCK_DESCRIBE"), QStringLiteral("-1"));
-    EXPECT_EQ(config("AMOUNT_DECIMAL_COUNT"), QStringLiteral("1"));
-    EXPECT_EQ(config("PSW_MIN_LENGTH"), QStringLiteral("99"));
-    EXPECT_EQ(config("PR_PASSWORD_LENGTH"), QStringLiteral("<missing>"));
+    EXPECT_EQ(presenter.count(), 0);
+    EXPECT_EQ(again.sortChoice(), 0);
+    auto* name = qobject_cast<QLineEdit*>(again.control(QStringLiteral("EMT_NAME")));
+    type(name, QStringLiteral("Никогда"));
+    const QString before = configsDump();
+    again.OkBtn()->click();
+    EXPECT_EQ(presenter.count(), 1);
+    EXPECT_NE(again.result(), QDialog::Accepted);
+    EXPECT_EQ(name->text(), QStringLiteral("Никогда"));
+    session().rollback();
+    EXPECT_EQ(configsDump(), before);
 }
 
 TEST_F(SettingsWindow, AWriteFailingPartWayStoresNothingAndKeepsTheWindowWithItsEdits)
@@ -366,15 +441,24 @@ TEST_F(SettingsWindow, ApplyChecksTheFieldsAndStopsAtTheFirstFailure)
         {"port out of range",
          [&](TfmSettings& w) { edit(w, "FB_SMTP_PORT")->setText(QStringLiteral("65536")); },
          QStringLiteral("Порт должен быть числом от 1 до 65535."), 1, QStringLiteral("edtFB_SMTP_PORT")},
-        {"port out of range with the feature off",
+        {"port and addresses of a feature that is off are not checked",
          [&](TfmSettings& w) {
              box(w, "USE_PASS_RECOVERY", false);
-             edit(w, "PR_SMTP_PORT")->setText(QStringLiteral("0"));
+             edit(w, "PR_SMTP_PORT")->setText(QStringLiteral("smtp"));
+             edit(w, "PR_SENDER_EMAIL")->setText(QStringLiteral("portal"));
          },
-         QStringLiteral("Порт должен быть числом от 1 до 65535."), 2, QStringLiteral("edtPR_SMTP_PORT")},
+         {}, 0, {}},
+        {"addresses mail systems take",
+         [&](TfmSettings& w) {
+             edit(w, "FB_SENDER_EMAIL")->setText(QStringLiteral("noreply@localhost"));
+             edit(w, "FB_RECEIVER_EMAIL")
+                 ->setText(QStringLiteral("Администратор <admin@example.com>; admin@почта.рф"));
+             edit(w, "PR_SENDER_EMAIL")->setText(QStringLiteral("\"Портал, ТЭВ\" <noreply@tev.example>"));
+         },
+         {}, 0, {}},
         {"one receiver of a list is no address",
          [&](TfmSettings& w) { edit(w, "FB_RECEIVER_EMAIL")->setText(QStringLiteral("a@b.ru; admin")); },
-         QStringLiteral("Неверный адрес электронной почты: a@b.ru; admin"), 1, QStringLiteral("edtFB_RECEIVER_EMAIL")},
+         QStringLiteral("Неверный адрес электронной почты: admin"), 1, QStringLiteral("edtFB_RECEIVER_EMAIL")},
         {"sender is no address",
          [&](TfmSettings& w) { edit(w, "PR_SENDER_EMAIL")->setText(QStringLiteral("portal")); },
          QStringLiteral("Неверный адрес электронной почты: portal"), 2, QStringLiteral("edtPR_SENDER_EMAIL")},

@@ -341,6 +341,47 @@ INSTANTIATE_TEST_SUITE_P(Logins, LoginsTest, testing::Values(true, false),
                              return info.param ? "Grouped" : "Simple";
                          });
 
+// Spreadsheet programs fit no row to a merged cell: a row whose wrapped texts need more lines is
+// written as high as they need; a row whose texts fit keeps the template's height.
+TEST_F(ReportTest, RowsGrowToTheirWrappedTexts)
+{
+    const QString access = QStringLiteral("только к своим картам и всем счетам клиента");
+    const QString longName = QStringLiteral("Общество с ограниченной ответственностью ") + QString(160, QChar(u'Ж'));
+    ReportMemTable table;
+    table.addColumn("CLIENT_NAME", ColumnType::Text);
+    table.addColumn("LOGIN", ColumnType::Text);
+    table.addColumn("ACTIVE_LOGIN", ColumnType::Integer);
+    table.addColumn("CARD_HOLDER_NAME", ColumnType::Text);
+    table.addColumn("STATEHOLDERNAME", ColumnType::Text);
+    table.addRow({"Alpha", "alpha1", 1, "Holder 1", "active"});
+    table.addRow({"Alpha", "alpha2", 0, QVariant(), access});
+    table.addRow({longName, "beta1", 1, QStringLiteral("Иванов\nПетров\nСидоров"), "active"});
+    TEXLReport report;
+    report.setTemplateFile(kTemplate);
+    report.setSheetName("TEVLogins");
+    report.setTable(&table);
+    setCommonValues(report);
+    report.addBand(TEXLBandType::Title, "A1:G4");
+    report.addBand(TEXLBandType::GroupHeader, "A5:G5", "CLIENT_NAME");
+    report.addBand(TEXLBandType::MasterData, "A6:G6");
+    report.addBand(TEXLBandType::Summary, "A7:G9");
+    report.build(output());
+    const QJsonObject book = readWorkbook(output());
+    const QJsonObject heights = book.value("heights").toObject();
+    const double line = 12.75; // a line of the 10-point font
+    auto height = [&](int row) { return heights.value(QString::number(row)).toDouble(0); };
+    // Title 1-4, Alpha 5-7, the long client 8-9.
+    EXPECT_EQ(height(4), 30) << "the header row keeps its height";
+    EXPECT_EQ(height(5), 0) << "a short header sets none";
+    EXPECT_EQ(height(6), 0) << "a row whose texts fit sets none";
+    EXPECT_GE(height(7), 2 * line);
+    EXPECT_LT(height(7), 3 * line);
+    EXPECT_GE(height(8), 3 * line) << "the long name wraps in its merged header";
+    EXPECT_GE(height(9), 3 * line);
+    EXPECT_LT(height(9), 4 * line);
+    EXPECT_TRUE(cell(book, "F7").value("wrap").toBool());
+}
+
 TEST_F(ReportTest, RussianLocaleStillWritesNumbersInTheCLocale)
 {
     const QLocale before;

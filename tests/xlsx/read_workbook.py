@@ -137,6 +137,9 @@ def main():
             entry = {'type': kind, 'value': plain(value), 'format': cell.number_format}
             if cell.coordinate in texts:
                 entry['text'] = texts[cell.coordinate]
+            entry['wrap'] = bool(cell.alignment.wrap_text)
+            entry['font_size'] = float(cell.font.sz or 11)
+            entry['bold'] = bool(cell.font.b)
             if kind == 'f':
                 entry['cached'] = plain(cws[cell.coordinate].value)
                 entry['recomputed'] = subtotal(ws, value)
@@ -146,6 +149,8 @@ def main():
     result['max_row'] = ws.max_row
     result['print_titles'] = ws.print_title_rows
     result['widths'] = {k: v.width for k, v in ws.column_dimensions.items() if v.width}
+    result['heights'] = {str(r): d.height for r, d in ws.row_dimensions.items() if d.height}
+    result['default_height'] = ws.sheet_format.defaultRowHeight
     json.dump(result, sys.stdout, ensure_ascii=False)
 
 
