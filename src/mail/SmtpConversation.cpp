@@ -13,12 +13,6 @@
 
 namespace {
 
-void initCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // The port as a number: digits, or a service name such as "smtp"; 0 when unknown.
 int resolvePort(const QString& text, bool tls)
 {
@@ -414,9 +408,15 @@ int closeSocketCallback(void* self, curl_socket_t fd);
 
 } // namespace
 
+void SmtpConversation::initLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 void SmtpConversation::run()
 {
-    initCurl();
+    initLibrary();
     if (mCancelled)
         return connectionEnded();
     if (mSettings.port == QLatin1String("465") && !mSettings.useTls && !mWarned.exchange(true))

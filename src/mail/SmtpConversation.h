@@ -19,6 +19,9 @@
 class SmtpConversation
 {
 public:
+    // libcurl's (and OpenSSL's) one-time set-up; safe to call from any thread, any number of times.
+    static void initLibrary();
+
     struct Settings
     {
         QString host;

@@ -6,6 +6,10 @@
 
 SmtpWorkerPool& SmtpWorkerPool::instance()
 {
+    // The libraries first, so that their clean-up at exit (registered now) runs after the pool's
+    // destructor has joined its threads: a thread that outlives OpenSSL's clean-up keeps its
+    // per-thread state for good.
+    SmtpConversation::initLibrary();
     static SmtpWorkerPool pool;
     return pool;
 }
