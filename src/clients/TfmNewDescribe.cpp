@@ -34,6 +34,7 @@ TfmNewDescribe::TfmNewDescribe(QWidget* owner) : TTevBaseForm(owner)
     lblComment = new QLabel(this);
     mComment = new QPlainTextEdit(this);
     mComment->setFixedHeight(90);
+    mCommentText = std::make_unique<framework::StoredPlainText>(mComment, framework::LineEnd::CrLf);
     mOk = new QPushButton(this);
     mCancel = new QPushButton(this);
     auto* grid = new QGridLayout;
@@ -75,9 +76,7 @@ void TfmNewDescribe::SetupCaptions()
 void TfmNewDescribe::setValues(const QDateTime& dateEnd, const QString& comment)
 {
     mDate->setDateTime(wholeSeconds(dateEnd));
-    QString text = comment;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    mComment->setPlainText(text);
+    mCommentText->load(comment);
 }
 
 QDateTime TfmNewDescribe::dateEnd() const
@@ -87,9 +86,7 @@ QDateTime TfmNewDescribe::dateEnd() const
 
 QString TfmNewDescribe::comment() const
 {
-    QString text = mComment->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
+    return mCommentText->text();
 }
 
 void TfmNewDescribe::btnOkClick()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "StoredPlainText.h"
 #include "TTevBaseForm.h"
 
 #include <QDateTime>
+#include <memory>
 
 class QDateTimeEdit;
 class QLabel;
@@ -22,7 +24,8 @@ public:
 
     void setValues(const QDateTime& dateEnd, const QString& comment);
     QDateTime dateEnd() const;
-    // The note as the portal stores it (CR LF line ends).
+    // The note as the portal stores it: exactly as given to setValues while untouched; line breaks
+    // typed take the note's own line end (CR LF for a new note).
     QString comment() const;
 
     QDateTimeEdit* edtDateEnd() const { return mDate; }
@@ -42,6 +45,7 @@ private:
     QDateTimeEdit* mDate;
     QLabel* lblComment;
     QPlainTextEdit* mComment;
+    std::unique_ptr<framework::StoredPlainText> mCommentText;
     QPushButton* mOk;
     QPushButton* mCancel;
 };

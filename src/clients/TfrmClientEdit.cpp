@@ -12,6 +12,7 @@
 #include "Query.h"
 #include "Session.h"
 #include "TdmMain.h"
+#include "Transaction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +50,7 @@ TfrmClientEdit::TfrmClientEdit(TdmMain& dm, const db::Dataset& clients, QWidget*
     mName->setReadOnly(true);
     mEmail->setMaxLength(255);
     mDescription->setFixedHeight(70);
+    mDescriptionText = std::make_unique<framework::StoredPlainText>(mDescription, framework::LineEnd::CrLf);
 
     auto* grid = new QGridLayout;
     grid->addWidget(lblName, 0, 0);
@@ -93,13 +95,16 @@ TfrmClientEdit::TfrmClientEdit(TdmMain& dm, const db::Dataset& clients, QWidget*
     }
     mState->setCurrentIndex(
         int(ClientStateTexts().indexOf(clients.value(QStringLiteral("STATE")).toString())));
-    QString description = clients.value(QString::fromLatin1(ClientsQuery::kDescriptionField)).toString();
-    description.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    mDescription->setPlainText(description.trimmed());
+    // Shown with its own line breaks, so that what OK stores of it is what was shown.
+    mDescriptionText->load(clients.value(QString::fromLatin1(ClientsQuery::kDescriptionField)).toString());
     mRememberedUpdateEmail = mBoxes[UpdateEmail]->isChecked();
     if (mEmail->text().trimmed().isEmpty())
         mBoxes[UpdateEmail]->setEnabled(false);
     connect(mEmail, &QLineEdit::textChanged, this, &TfrmClientEdit::emailChanged);
+    mOpenedEmail = mEmail->text();
+    mOpenedState = mState->currentIndex();
+    for (int p = 0; p < Count; ++p)
+        mOpenedBoxes[p] = mBoxes[p]->isChecked();
     adjustSize();
 }
 
@@ -136,9 +141,25 @@ void TfrmClientEdit::emailChanged()
     }
 }
 
+bool TfrmClientEdit::isChanged() const
+{
+    if (mEmail->text() != mOpenedEmail || mState->currentIndex() != mOpenedState ||
+        mDescriptionText->isChanged())
+        return true;
+    for (int p = 0; p < Count; ++p)
+        if (mBoxes[p]->isChecked() != mOpenedBoxes[p])
+            return true;
+    return false;
+}
+
 void TfrmClientEdit::btnOkClick()
 {
-    const QString description = descriptionParam(mDescription->toPlainText());
+    // Values nobody touched are not written back: the portal keeps them exactly as it holds them.
+    if (!isChanged()) {
+        accept();
+        return;
+    }
+    const QString description = mDescriptionText->text();
     if (storedLength(description) > kDescriptionLength) {
         lang::ShowMsgBox(
             this,
@@ -149,34 +170,32 @@ void TfrmClientEdit::btnOkClick()
         return;
     }
     auto flag = [this](Permission p) { return mBoxes[p]->isChecked() ? 1 : 0; };
-    db::Session* session = mDm.session();
     try {
-        db::Query* call = mDm.queries().qryCallProc;
-        call->close();
-        call->setSql(QString::fromLatin1(kUpdateClient).arg(mDm.ActiveScheme() + QLatin1Char('.')));
-        call->setParam(QStringLiteral("pID"), mClientId);
-        call->setParam(QStringLiteral("pEMail"), mEmail->text());
-        call->setParam(QStringLiteral("pState"), mState->currentIndex() + 1);
-        call->setParam(QStringLiteral("pDescription"), description);
-        call->setParam(QStringLiteral("pAllowDR"), flag(CreateDR));
-        call->setParam(QStringLiteral("pAllowOIL"), flag(CreateOIL));
-        call->setParam(QStringLiteral("pUpdEmail"), flag(UpdateEmail));
-        call->setParam(QStringLiteral("pAllowDD"), flag(CreateDD));
-        call->setParam(QStringLiteral("pAllowChHolder"), flag(ChangeHolder));
-        call->setParam(QStringLiteral("pAllowLostCrd"), flag(LostCard));
-        call->setParam(QStringLiteral("pAllowUnblockCrd"), flag(UnblockCard));
-        call->setParam(QStringLiteral("pAllowChOnlParams"), flag(ChOnlParams));
-        call->setParam(QStringLiteral("pAllowSMS"), flag(SubscribeSMS));
-        call->setParam(QStringLiteral("pAllowUseAPI"), flag(UseAPI));
-        call->execSql();
-        mDm.queries().TEV_UTILS->execProc(mBoxes[TestClient]->isChecked()
-                                              ? QStringLiteral("INS_WEB_TEST_CLIENTS")
-                                              : QStringLiteral("DEL_WEB_TEST_CLIENTS"),
-                                          {mClientId});
-        session->commit();
+        db::inTransaction(*mDm.session(), [&] {
+            db::Query* call = mDm.queries().qryCallProc;
+            call->close();
+            call->setSql(QString::fromLatin1(kUpdateClient).arg(mDm.ActiveScheme() + QLatin1Char('.')));
+            call->setParam(QStringLiteral("pID"), mClientId);
+            call->setParam(QStringLiteral("pEMail"), mEmail->text());
+            call->setParam(QStringLiteral("pState"), mState->currentIndex() + 1);
+            call->setParam(QStringLiteral("pDescription"), description);
+            call->setParam(QStringLiteral("pAllowDR"), flag(CreateDR));
+            call->setParam(QStringLiteral("pAllowOIL"), flag(CreateOIL));
+            call->setParam(QStringLiteral("pUpdEmail"), flag(UpdateEmail));
+            call->setParam(QStringLiteral("pAllowDD"), flag(CreateDD));
+            call->setParam(QStringLiteral("pAllowChHolder"), flag(ChangeHolder));
+            call->setParam(QStringLiteral("pAllowLostCrd"), flag(LostCard));
+            call->setParam(QStringLiteral("pAllowUnblockCrd"), flag(UnblockCard));
+            call->setParam(QStringLiteral("pAllowChOnlParams"), flag(ChOnlParams));
+            call->setParam(QStringLiteral("pAllowSMS"), flag(SubscribeSMS));
+            call->setParam(QStringLiteral("pAllowUseAPI"), flag(UseAPI));
+            call->execSql();
+            mDm.queries().TEV_UTILS->execProc(mBoxes[TestClient]->isChecked()
+                                                  ? QStringLiteral("INS_WEB_TEST_CLIENTS")
+                                                  : QStringLiteral("DEL_WEB_TEST_CLIENTS"),
+                                              {mClientId});
+        });
     } catch (const std::exception& e) {
-        if (session->connected())
-            session->rollback();
         lang::ShowMsgBox(this, lang::tr(u"rstrErrorUpdatingClient") + QStringLiteral(": ") + ErrorText(e), 1);
         return;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ClientPermissions.h"
+#include "StoredPlainText.h"
 #include "TTevBaseForm.h"
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +20,7 @@ class Dataset;
 
 // Properties of one web client. Opened on the clients list's current row; OK updates the client
 // and its test mark in one transaction and commits; an error is rolled back and shown, and the
-// dialog stays open with what was typed.
+// dialog stays open with what was typed. OK with nothing changed writes nothing.
 class TfrmClientEdit : public TTevBaseForm
 {
     Q_OBJECT
@@ -43,10 +46,15 @@ protected:
 
 private:
     void emailChanged();
+    // Whether anything differs from what the dialog opened with.
+    bool isChanged() const;
 
     TdmMain& mDm;
     int mClientId = 0;
     bool mRememberedUpdateEmail = false;
+    QString mOpenedEmail;
+    int mOpenedState = -1;
+    bool mOpenedBoxes[ClientPermissions::Count] = {};
     QCheckBox* mBoxes[ClientPermissions::Count];
     QLabel* lblName;
     QLineEdit* mName;
@@ -56,6 +64,7 @@ private:
     QComboBox* mState;
     QLabel* lblDescription;
     QPlainTextEdit* mDescription;
+    std::unique_ptr<framework::StoredPlainText> mDescriptionText;
     QPushButton* mOk;
     QPushButton* mCancel;
 };

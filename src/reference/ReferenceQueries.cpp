@@ -31,7 +31,7 @@ QString ReferenceQueries::MemberChoice::sql()
         "       &shema.tev_utils.TRANS_TEXT(t.trntype_name, :pLangId, 1) AS trntype_name\r\n"
         "FROM &shema.V_TEV_TRNTYPE t\r\n"
         "WHERE NVL(t.GROUP_ID, :group_id) = :group_id\r\n"
-        "ORDER BY 3");
+        "&ORDER &FIELD");
 }
 
 QString ReferenceQueries::Schemes::sql()

@@ -14,11 +14,44 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// An edited body without the blanks typed around it; the blanks the stored body already had at its
+// ends (a closing line end, say) are not the administrator's doing and stay.
+QString trimmedEdit(const QString& original, const QString& edited)
+{
+    const QString core = edited.trimmed();
+    if (core.isEmpty())
+        return {};
+    const qsizetype start = edited.indexOf(core);
+    const QString lead = edited.left(start);
+    const QString trail = edited.mid(start + core.size());
+    auto blanks = [](const QString& text, bool atStart) {
+        qsizetype n = 0;
+        while (n < text.size() && text.at(atStart ? n : text.size() - 1 - n).isSpace())
+            ++n;
+        return atStart ? text.left(n) : text.right(n);
+    };
+    const QString oldLead = blanks(original, true);
+    const QString oldTrail = blanks(original, false);
+    qsizetype keptLead = 0;
+    while (keptLead < lead.size() && keptLead < oldLead.size() &&
+           lead.at(lead.size() - 1 - keptLead) == oldLead.at(oldLead.size() - 1 - keptLead))
+        ++keptLead;
+    qsizetype keptTrail = 0;
+    while (keptTrail < trail.size() && keptTrail < oldTrail.size() &&
+           trail.at(keptTrail) == oldTrail.at(keptTrail))
+        ++keptTrail;
+    return lead.right(keptLead) + core + trail.left(keptTrail);
+}
+
+} // namespace
+
 TfmNewsEdit::TfmNewsEdit(bool adding, QWidget* owner)
     : TTevBaseForm(owner), mAdding(adding), mHeadlineLabel(new QLabel(this)), mDateLabel(new QLabel(this)),
       mHeadline(new QLineEdit(this)), mDate(new QDateTimeEdit(this)), mBody(new QPlainTextEdit(this)),
-      mBodyLength(new QLabel(this)), mCardholders(new QCheckBox(this)), mOk(new QPushButton(this)),
-      mCancel(new QPushButton(this))
+      mBodyText(mBody, framework::LineEnd::Lf), mBodyLength(new QLabel(this)),
+      mCardholders(new QCheckBox(this)), mOk(new QPushButton(this)), mCancel(new QPushButton(this))
 {
     setObjectName(QStringLiteral("fmNewsEdit"));
     mHeadline->setObjectName(QStringLiteral("edtHeadline"));
@@ -62,16 +95,20 @@ TfmNewsEdit::~TfmNewsEdit() = default;
 void TfmNewsEdit::setNews(const QString& headline, const QDateTime& date, const QString& body,
                           bool cardholders)
 {
+    mOldHeadline = headline;
+    mOldDate = date;
+    mOldCardholders = cardholders;
     mHeadline->setText(headline);
     mDate->setDateTime(date);
-    mBody->setPlainText(body);
+    mBodyText.load(body);
     mCardholders->setChecked(cardholders);
     bodyChanged();
 }
 
 QString TfmNewsEdit::headline() const
 {
-    return mHeadline->text().trimmed();
+    const QString text = mHeadline->text();
+    return text == mOldHeadline ? text : text.trimmed();
 }
 
 QDateTime TfmNewsEdit::newsDate() const
@@ -81,7 +118,14 @@ QDateTime TfmNewsEdit::newsDate() const
 
 QString TfmNewsEdit::body() const
 {
-    return mBody->toPlainText().trimmed();
+    const QString text = mBodyText.text();
+    return text == mBodyText.original() ? text : trimmedEdit(mBodyText.original(), text);
+}
+
+bool TfmNewsEdit::isChanged() const
+{
+    return headline() != mOldHeadline || newsDate() != mOldDate || body() != mBodyText.original() ||
+           cardholderVisibility() != mOldCardholders;
 }
 
 bool TfmNewsEdit::cardholderVisibility() const
@@ -92,7 +136,7 @@ bool TfmNewsEdit::cardholderVisibility() const
 void TfmNewsEdit::bodyChanged()
 {
     // A body over the limit cannot be stored: OK waits until it is shortened.
-    const int length = int(mBody->toPlainText().size());
+    const int length = int(body().size());
     mBodyLength->setText(QStringLiteral("%1 / %2").arg(length).arg(kMaxBodyLength));
     QPalette palette = mBodyLength->palette();
     palette.setColor(QPalette::WindowText, length > kMaxBodyLength ? QColor(Qt::darkRed) : QColor(Qt::gray));
@@ -107,7 +151,7 @@ void TfmNewsEdit::OkClick()
         mHeadline->setFocus();
         return;
     }
-    if (mBody->toPlainText().size() > kMaxBodyLength)
+    if (body().size() > kMaxBodyLength)
         return;
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoredPlainText.h"
 #include "TTevBaseForm.h"
 
 #include <QDateTime>
@@ -27,11 +28,14 @@ public:
     ~TfmNewsEdit() override;
 
     void setNews(const QString& headline, const QDateTime& date, const QString& body, bool cardholders);
-    // Headline and body with the blanks around them removed.
+    // Headline and body as setNews gave them while untouched (line ends, no-break spaces and blanks
+    // included); once edited, without the blanks typed around them.
     QString headline() const;
     QDateTime newsDate() const;
     QString body() const;
     bool cardholderVisibility() const;
+    // Whether anything differs from what setNews gave.
+    bool isChanged() const;
 
     QLineEdit* edtHeadline() const { return mHeadline; }
     QDateTimeEdit* edtDate() const { return mDate; }
@@ -56,8 +60,12 @@ private:
     QLineEdit* mHeadline;
     QDateTimeEdit* mDate;
     QPlainTextEdit* mBody;
+    framework::StoredPlainText mBodyText;
     QLabel* mBodyLength;
     QCheckBox* mCardholders;
     QPushButton* mOk;
     QPushButton* mCancel;
+    QString mOldHeadline;
+    QDateTime mOldDate;
+    bool mOldCardholders = false;
 };

@@ -56,6 +56,8 @@ TfmUpdTrnTypeInGroup::TfmUpdTrnTypeInGroup(QWidget* owner, const QString& shema,
 
     db::Query* q = OraQuery1();
     q->setSql(C::sql());
+    q->setMacro(QStringLiteral("ORDER"), QStringLiteral("ORDER BY"));
+    q->setMacro(QStringLiteral("FIELD"), QStringLiteral("3"));
     q->setTakesLocalEdits(true);
     q->paramByName(name(C::kGroupParam)).setDataType(db::DataType::Integer);
     q->paramByName(name(C::kLangParam)).setDataType(db::DataType::Integer);
@@ -81,6 +83,9 @@ TfmUpdTrnTypeInGroup::TfmUpdTrnTypeInGroup(QWidget* owner, const QString& shema,
     layout->addWidget(bar);
     layout->addWidget(mGrid, 1);
     resize(520, 480);
+
+    connect(q, &db::Dataset::rowChanged, this, &TfmUpdTrnTypeInGroup::rememberChoice);
+    connect(q, &db::Dataset::afterOpen, this, &TfmUpdTrnTypeInGroup::showChoices);
 }
 
 TfmUpdTrnTypeInGroup::~TfmUpdTrnTypeInGroup() = default;
@@ -115,16 +120,45 @@ void TfmUpdTrnTypeInGroup::ActionsUpdate()
         a->setEnabled(rows);
 }
 
+void TfmUpdTrnTypeInGroup::rememberChoice(int row)
+{
+    db::Query* q = OraQuery1();
+    if (mShowing || !q->isOpen() || row < 0 || row >= q->recordCount())
+        return;
+    const int number = q->value(row, q->fieldIndex(name(C::kNumber))).toInt();
+    if (mChoices.contains(number))
+        mChoices[number] = q->value(row, q->fieldIndex(name(C::kChoice))).toString();
+}
+
+void TfmUpdTrnTypeInGroup::showChoices()
+{
+    // A type met for the first time brings the choice the database gives it; one met before shows
+    // the choice made for it, whatever the reopened list says.
+    db::Query* q = OraQuery1();
+    const int choice = q->fieldIndex(name(C::kChoice));
+    const int number = q->fieldIndex(name(C::kNumber));
+    if (choice < 0 || number < 0)
+        return;
+    mShowing = true;
+    for (int row = 0; row < q->recordCount(); ++row) {
+        const int type = q->value(row, number).toInt();
+        const QString shown = q->value(row, choice).toString();
+        auto it = mChoices.constFind(type);
+        if (it == mChoices.constEnd()) {
+            mTypes << type;
+            mChoices.insert(type, shown);
+        } else if (*it != shown) {
+            q->setValueAt(row, choice, *it);
+        }
+    }
+    mShowing = false;
+}
+
 QList<int> TfmUpdTrnTypeInGroup::chosenTypes() const
 {
     QList<int> chosen;
-    db::Query* q = OraQuery1();
-    if (!q->isOpen())
-        return chosen;
-    const int choice = q->fieldIndex(name(C::kChoice));
-    const int number = q->fieldIndex(name(C::kNumber));
-    for (int row = 0; row < q->recordCount(); ++row)
-        if (q->value(row, choice).toString() == QLatin1String("+"))
-            chosen << q->value(row, number).toInt();
+    for (int type : mTypes)
+        if (mChoices.value(type) == QLatin1String("+"))
+            chosen << type;
     return chosen;
 }

@@ -3,10 +3,14 @@
 #include "ActionTable.h"
 #include "TDlgBaseForm.h"
 
+#include <QHash>
+
 class DBGrid;
 
 // Chooses the members of one transaction group among its own types and those in no group. Nothing
-// is written here: the caller stores chosenTypes() when the dialog is accepted.
+// is written here: the caller stores chosenTypes() when the dialog is accepted. The choices belong
+// to the types, not to the list: a filter or a sort reopens the list with fewer rows or in another
+// order, and every type keeps the choice made for it, shown or not.
 class TfmUpdTrnTypeInGroup : public TDlgBaseForm
 {
     Q_OBJECT
@@ -26,7 +30,7 @@ public:
     QAction* action(const char* name) const { return &mActions.action(name); }
     DBGrid* grid() const { return mGrid; }
     int groupId() const { return mGroupId; }
-    // Type numbers marked "+", in list order.
+    // Type numbers marked "+", shown or hidden by a filter, in the order the list first gave.
     QList<int> chosenTypes() const;
 
 protected:
@@ -36,9 +40,15 @@ protected:
 
 private:
     static const QList<framework::ActionRow<TfmUpdTrnTypeInGroup>>& ActionRows();
+    void rememberChoice(int row);
+    void showChoices();
 
     int mGroupId;
     int mLanguageId;
     DBGrid* mGrid = nullptr;
     framework::ActionTable mActions;
+    // Every type the list has given, in the order it first came, and its choice ("+" or "-").
+    QList<int> mTypes;
+    QHash<int, QString> mChoices;
+    bool mShowing = false;
 };

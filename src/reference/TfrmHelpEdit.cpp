@@ -204,20 +204,26 @@ void TfrmHelpEdit::acEditTrnTypeExecute()
         return;
     db::Query* q = list();
     const int id = int(q->asInteger(name(H::kId)));
-    const QString oldName = DecodeUnicodeEscapes(q->asString(name(H::kName)));
-    const QString oldDesc = DecodeUnicodeEscapes(q->asString(name(H::kDesc)));
+    const QString storedName = q->asString(name(H::kName));
+    const QString storedDesc = q->asString(name(H::kDesc));
+    const QString oldName = DecodeUnicodeEscapes(storedName);
+    const QString oldDesc = DecodeUnicodeEscapes(storedDesc);
     const QString oldType = q->asString(name(H::kType));
     TfrmHelpTypeEdit dialog(this);
     dialog.setItem(oldName, oldDesc, oldType, reference::IsBuiltInHelpItem(id));
     if (framework::execModal(dialog) != QDialog::Accepted)
         return;
-    if (dialog.itemName() == oldName && dialog.itemDesc() == oldDesc && dialog.itemType() == oldType)
+    const bool nameKept = dialog.itemName() == oldName;
+    const bool descKept = dialog.itemDesc() == oldDesc;
+    if (nameKept && descKept && dialog.itemType() == oldType)
         return;
+    // A text nobody edited goes back as it was stored, escapes included.
     reference::InOneTransaction(*mDm.session(), [&] {
         mDm.queries().TEV_UTILS->execProc(QStringLiteral("upd_help_type"),
-                                          {id, EncodeUnicodeEscapes(dialog.itemName()),
-                                           EncodeUnicodeEscapes(dialog.itemDesc()), dialog.itemType(),
-                                           webLanguageId()});
+                                          {id,
+                                           nameKept ? storedName : EncodeUnicodeEscapes(dialog.itemName()),
+                                           descKept ? storedDesc : EncodeUnicodeEscapes(dialog.itemDesc()),
+                                           dialog.itemType(), webLanguageId()});
     });
     reopen(id);
 }

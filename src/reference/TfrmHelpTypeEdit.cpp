@@ -15,7 +15,7 @@
 TfrmHelpTypeEdit::TfrmHelpTypeEdit(QWidget* owner)
     : TfmMainTEV(owner), mNameLabel(new QLabel(this)), mDescLabel(new QLabel(this)),
       mTypeLabel(new QLabel(this)), mName(new QLineEdit(this)), mDesc(new QPlainTextEdit(this)),
-      mApply(new QPushButton(this)), mCancel(new QPushButton(this))
+      mDescText(mDesc, framework::LineEnd::Lf), mApply(new QPushButton(this)), mCancel(new QPushButton(this))
 {
     setObjectName(QStringLiteral("frmHelpTypeEdit"));
     mName->setObjectName(QStringLiteral("edtName"));
@@ -52,7 +52,7 @@ TfrmHelpTypeEdit::~TfrmHelpTypeEdit() = default;
 void TfrmHelpTypeEdit::setItem(const QString& name, const QString& desc, const QString& type, bool builtIn)
 {
     mName->setText(name);
-    mDesc->setPlainText(desc);
+    mDescText.load(desc);
     for (int i = 0; i < 3; ++i) {
         mKinds[i]->setChecked(reference::HelpTypeTicked(type, i));
         mKinds[i]->setEnabled(!builtIn);
@@ -69,7 +69,7 @@ QString TfrmHelpTypeEdit::itemName() const
 
 QString TfrmHelpTypeEdit::itemDesc() const
 {
-    return mDesc->toPlainText();
+    return mDescText.text();
 }
 
 QString TfrmHelpTypeEdit::itemType() const
@@ -80,7 +80,7 @@ QString TfrmHelpTypeEdit::itemType() const
 bool TfrmHelpTypeEdit::isValid() const
 {
     const bool kind = mKinds[0]->isChecked() || mKinds[1]->isChecked() || mKinds[2]->isChecked();
-    return !mName->text().trimmed().isEmpty() && kind && mDesc->toPlainText().size() <= kMaxDescLength;
+    return !mName->text().trimmed().isEmpty() && kind && itemDesc().size() <= kMaxDescLength;
 }
 
 void TfrmHelpTypeEdit::accept()

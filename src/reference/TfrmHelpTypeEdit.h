@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoredPlainText.h"
 #include "TfmMainTEV.h"
 
 class QCheckBox;
@@ -25,6 +26,8 @@ public:
     // Decoded texts and the type string ("101": processing centre and bonus club).
     void setItem(const QString& name, const QString& desc, const QString& type, bool builtIn);
     QString itemName() const;
+    // The description as given to setItem while it is untouched (line ends, no-break spaces and
+    // all); an edit keeps what was not edited.
     QString itemDesc() const;
     QString itemType() const;
     bool isValid() const;
@@ -47,6 +50,7 @@ private:
     QLabel* mTypeLabel;
     QLineEdit* mName;
     QPlainTextEdit* mDesc;
+    framework::StoredPlainText mDescText;
     QCheckBox* mKinds[3];
     QPushButton* mApply;
     QPushButton* mCancel;

@@ -229,17 +229,23 @@ void TfrmNews::acEditNewsExecute()
     if (!hasNews())
         return;
     const QVariant id = mNews->value(name(N::kId));
+    const QString storedHeadline = mNews->asString(name(N::kHeadline));
+    const QString storedBody = mNews->asString(name(N::kBody));
+    const QString oldHeadline = DecodeUnicodeEscapes(storedHeadline);
+    const QString oldBody = DecodeUnicodeEscapes(storedBody);
     TfmNewsEdit dialog(false, this);
-    dialog.setNews(
-        DecodeUnicodeEscapes(mNews->asString(name(N::kHeadline))), mNews->value(name(N::kDate)).toDateTime(),
-        DecodeUnicodeEscapes(mNews->asString(name(N::kBody))), mNews->asInteger(name(N::kVisibility)) != 0);
-    if (framework::execModal(dialog) != QDialog::Accepted)
+    dialog.setNews(oldHeadline, mNews->value(name(N::kDate)).toDateTime(), oldBody,
+                   mNews->asInteger(name(N::kVisibility)) != 0);
+    if (framework::execModal(dialog) != QDialog::Accepted || !dialog.isChanged())
         return;
+    // A text nobody edited goes back as it was stored, escapes included.
+    const QString headline =
+        dialog.headline() == oldHeadline ? storedHeadline : EncodeUnicodeEscapes(dialog.headline());
+    const QString body = dialog.body() == oldBody ? storedBody : EncodeUnicodeEscapes(dialog.body());
     try {
         reference::InOneTransaction(*mDm.session(), [&] {
-            mTevUtils->execProc(QStringLiteral("upd_news"),
-                                {id, EncodeUnicodeEscapes(dialog.headline()), dialog.newsDate(),
-                                 EncodeUnicodeEscapes(dialog.body()), dialog.cardholderVisibility() ? 1 : 0});
+            mTevUtils->execProc(QStringLiteral("upd_news"), {id, headline, dialog.newsDate(), body,
+                                                             dialog.cardholderVisibility() ? 1 : 0});
         });
     } catch (const db::OraError& error) {
         lang::MessageDlgLang(lang::tr(u"vrstrErrorEditNews") + QStringLiteral("\n\n") + error.message(),

@@ -5,8 +5,10 @@
 #include "Clock.h"
 #include "Query.h"
 #include "RecordingPresenter.h"
+#include "RefusedUpdate.h"
 #include "ScriptedModalRunner.h"
 #include "SharedQueries.h"
+#include "StoredTexts.h"
 #include "TfmEditClientGroup.h"
 #include "TfmNewDescribe.h"
 #include "TfrmClientEdit.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace ClientPermissions;
@@ -249,6 +252,88 @@ TEST_F(ClientWindows, PropertiesOkWithoutEditsKeepsEveryFlagAndSavesEdits)
     EXPECT_EQ(d.result(), 0);
     EXPECT_EQ(presenter.count(), 1);
     EXPECT_EQ(clientRow(5), now);
+}
+
+TEST_F(ClientWindows, DescriptionsAreStoredAsTheyWereShown)
+{
+    const QString dump = "select string_agg(c::text, E'\\n' order by wbc_id) from tev.tev_web_clients c";
+    const QString journal = "select count(*) from tev.tev_events_journal";
+    for (const StoredTextCase& c : storedTextCases()) {
+        SCOPED_TRACE(c.name);
+        adminValue(
+            QStringLiteral("update tev.tev_web_clients set wbc_description = $t$%1$t$ where wbc_id = 1")
+                .arg(c.text));
+        area->OpenEmitentData();
+        clients().setFiltered(false);
+        locate(1);
+
+        // OK untouched: nothing written.
+        const QString before = adminValue(dump);
+        const QString events = adminValue(journal);
+        runner.answer = answerDialog<TfrmClientEdit>([](TfrmClientEdit& d) {
+            d.btnOk()->click();
+            return d.result();
+        });
+        area->actEditClient()->trigger();
+        EXPECT_EQ(adminValue(dump), before);
+        EXPECT_EQ(adminValue(journal), events);
+
+        // One word edited: the rest stays byte for byte (the portal drops line ends at the very end).
+        runner.answer = answerDialog<TfrmClientEdit>([](TfrmClientEdit& d) {
+            editWord(d.edtDescription());
+            d.btnOk()->click();
+            return d.result();
+        });
+        area->actEditClient()->trigger();
+        EXPECT_EQ(adminValue("select wbc_description from tev.tev_web_clients where wbc_id = 1"),
+                  editedStoredText(c.text).remove(QRegularExpression("[\\r\\n]+$")));
+        EXPECT_EQ(presenter.count(), 0);
+    }
+}
+
+TEST_F(ClientWindows, SubscriptionNotesAreStoredAsTheyWereShown)
+{
+    clients().setFiltered(false);
+    locate(7);
+    area->actShowDescribes()->trigger();
+    area->UpdateActions(true);
+    db::Query* describes = dm().queries().oqDescribes;
+    int day = 0;
+    for (const StoredTextCase& c : storedTextCases()) {
+        SCOPED_TRACE(c.name);
+        const QString id = adminValue(
+            QStringLiteral(
+                "insert into tev.tev_web_describes (wbd_client_id, wbd_date_end, wbd_comment) values "
+                "(7, timestamp '2031-01-01 08:09:10' + %1 * interval '1 day', $t$%2$t$) returning wbd_id")
+                .arg(++day)
+                .arg(c.text));
+        const QString row = "select d::text from tev.tev_web_describes d where wbd_id = " + id;
+        area->actShowDescribes()->trigger();
+        ASSERT_TRUE(describes->locate("WBD_ID", id.toInt()));
+        area->UpdateActions(true);
+
+        // OK untouched: no change call at all.
+        const QString before = adminValue(row);
+        {
+            RefusedUpdate refused(*dm().session(), "tev_web_describes", "true");
+            runner.answer = answerDialog<TfmNewDescribe>([](TfmNewDescribe& d) {
+                d.btnOk()->click();
+                return d.result();
+            });
+            EXPECT_NO_THROW(area->actEditDescribe()->trigger());
+        }
+        EXPECT_EQ(adminValue(row), before);
+
+        runner.answer = answerDialog<TfmNewDescribe>([](TfmNewDescribe& d) {
+            editWord(d.edtComment());
+            d.btnOk()->click();
+            return d.result();
+        });
+        ASSERT_TRUE(describes->locate("WBD_ID", id.toInt()));
+        area->actEditDescribe()->trigger();
+        EXPECT_EQ(adminValue("select wbd_comment from tev.tev_web_describes where wbd_id = " + id),
+                  editedStoredText(c.text));
+    }
 }
 
 TEST_F(ClientWindows, BulkEditTouchesOnlyTickedClientsTheFilterShows)

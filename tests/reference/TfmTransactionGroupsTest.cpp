@@ -1,6 +1,7 @@
 #include "TfmTransactionGroups.h"
 
 #include "DBGrid.h"
+#include "FilterDialog.h"
 #include "MasterDetailLink.h"
 #include "OraError.h"
 #include "PortalCodec.h"
@@ -9,6 +10,7 @@
 #include "ReferenceQueries.h"
 #include "ReferenceTestSupport.h"
 #include "ScriptedModalRunner.h"
+#include "SortDialog.h"
 #include "TfmEditString.h"
 #include "TfmUpdTrnTypeInGroup.h"
 #include "TfrmPhraseTranslate.h"
@@ -16,6 +18,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using G = ReferenceQueries::Groups;
@@ -157,4 +161,71 @@ TEST(TfmTransactionGroupsTest, AddRenameWithTranslationsAndDelete)
     EXPECT_EQ(adminValue("SELECT count(*) FROM tev.tev_trntype_group WHERE group_id = " + id),
               QStringLiteral("0"));
     EXPECT_EQ(presenter.last().text, QStringLiteral("Удалить запись?"));
+}
+
+TEST(TfmTransactionGroupsTest, AFilterOrASortChangesWhatIsShownNeverWhatIsChosen)
+{
+    REQUIRE_PG();
+    adminValue("UPDATE tev.tev_trntype SET group_id = NULL WHERE trntype_number IN (2, 7)");
+    adminValue("UPDATE tev.tev_trntype SET group_id = 2 WHERE trntype_number IN (3, 4, 5)");
+    GroupsWindow g;
+    ASSERT_TRUE(g.toGroup(2));
+    const QString choice = QString::fromLatin1(C::kChoice);
+    const QString number = QString::fromLatin1(C::kNumber);
+    // The rows shown, by type number: "2+,7-".
+    auto shown = [&](db::Query* q) {
+        QStringList rows;
+        for (int row = 0; row < q->recordCount(); ++row)
+            rows << q->value(row, q->fieldIndex(number)).toString() +
+                        q->value(row, q->fieldIndex(choice)).toString();
+        rows.sort();
+        return rows.join(QLatin1Char(','));
+    };
+    QString afterFilter, afterSort;
+    ScriptedModalRunner runner;
+    runner.answer = [&](QDialog& dialog) -> int {
+        if (auto* filter = dynamic_cast<gridtools::FilterDialog*>(&dialog)) {
+            // Only the types the database has outside the group.
+            filter->setState(
+                {{gridtools::FilterCondition(choice, db::DataType::String, gridtools::FilterOperator::Equal,
+                                             QStringLiteral("-"))},
+                 false,
+                 false});
+            return int(QDialog::Accepted);
+        }
+        if (auto* sort = dynamic_cast<gridtools::SortDialog*>(&dialog)) {
+            sort->setOrder({{choice, true}});
+            return int(QDialog::Accepted);
+        }
+        auto* d = dynamic_cast<TfmUpdTrnTypeInGroup*>(&dialog);
+        if (!d) {
+            ADD_FAILURE() << "unexpected dialog " << dialog.metaObject()->className();
+            return int(QDialog::Rejected);
+        }
+        d->show();
+        d->grid()->setFocus();
+        db::Query* q = d->OraQuery1();
+        auto flip = [&](int type) {
+            ASSERT_TRUE(q->locate(number, type)) << type;
+            QTest::keyClick(d->grid(), Qt::Key_Space);
+        };
+        EXPECT_EQ(shown(q), QStringLiteral("2-,3+,4+,5+,7-"));
+        flip(3);
+        flip(2);
+        d->pFilter()->trigger();
+        afterFilter = shown(q);
+        flip(7);
+        d->pSort()->trigger();
+        afterSort = shown(q);
+        d->OkBtn()->click();
+        return d->result();
+    };
+    g.w.acUpdTrnTypeInGroupExecute();
+    EXPECT_EQ(runner.dialogs,
+              QStringList({"TfmUpdTrnTypeInGroup", "gridtools::FilterDialog", "gridtools::SortDialog"}));
+    EXPECT_EQ(afterFilter, QStringLiteral("2+,7-")) << "a choice made before the filter is shown with it";
+    EXPECT_EQ(afterSort, QStringLiteral("2+,7+")) << "and one made under the filter survives the sort";
+    EXPECT_EQ(members(2), QStringLiteral("2,4,5,7"))
+        << "members the filter hid stay; the one taken out leaves";
+    EXPECT_EQ(g.w.members()->recordCount(), 4);
 }

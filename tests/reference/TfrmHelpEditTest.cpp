@@ -5,6 +5,7 @@
 #include "ReferenceQueries.h"
 #include "ReferenceTestSupport.h"
 #include "ScriptedModalRunner.h"
+#include "StoredTexts.h"
 #include "TfrmHelpTypeEdit.h"
 
 #include <QAction>
@@ -21,6 +22,11 @@ namespace {
 QString journalCount()
 {
     return adminValue("SELECT count(*) FROM tev.tev_events_journal");
+}
+
+QString helpDump()
+{
+    return adminValue("SELECT string_agg(h::text, E'\\n' ORDER BY h::text) FROM tev.tev_help h");
 }
 
 } // namespace
@@ -147,5 +153,52 @@ TEST(TfrmHelpEditTest, OwnItemsAreAddedEditedAndDeletedAndAnUnchangedEditCallsNo
     w.acDelTrnTypeExecute();
     EXPECT_EQ(presenter.last().text, QStringLiteral("Удалить тип операции \"Renamed\"?"));
     EXPECT_EQ(adminValue("SELECT count(*) FROM tev.tev_help WHERE tev_help_id = " + id), QStringLiteral("0"));
+    w.close();
+}
+
+TEST(TfrmHelpEditTest, DescriptionsAreStoredAsTheyWereShown)
+{
+    REQUIRE_PG();
+    SignedInModule m;
+    TfrmHelpEdit w(*m.dm);
+    w.show();
+    ScriptedModalRunner runner;
+    int id = 30000;
+    for (const StoredTextCase& c : storedTextCases()) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        // The name holds an escape the console would write otherwise (lower-case digits).
+        adminValue(QStringLiteral("INSERT INTO tev.tev_help VALUES (%1, 25, 'Item \\u03bb', $t$%2$t$, '100')")
+                       .arg(id)
+                       .arg(EncodeUnicodeEscapes(c.text)));
+        w.selectWebLanguage(25);
+        ASSERT_TRUE(w.list()->locate(QString::fromLatin1(H::kId), id));
+
+        // Applied untouched: no update at all.
+        const QString before = helpDump();
+        const QString journal = journalCount();
+        {
+            RefusedUpdate refused(m.session(), QStringLiteral("tev_help"), QStringLiteral("true"));
+            runner.answer = answerDialog<TfrmHelpTypeEdit>([](TfrmHelpTypeEdit& d) {
+                d.btnApply()->click();
+                return d.result();
+            });
+            EXPECT_NO_THROW(w.acEditTrnTypeExecute());
+        }
+        EXPECT_EQ(helpDump(), before);
+        EXPECT_EQ(journalCount(), journal);
+
+        // One word edited: the rest, line ends and the name's escape included, stays as stored.
+        runner.answer = answerDialog<TfrmHelpTypeEdit>([](TfrmHelpTypeEdit& d) {
+            editWord(d.memDesc());
+            d.btnApply()->click();
+            return d.result();
+        });
+        w.acEditTrnTypeExecute();
+        EXPECT_EQ(adminValue(QStringLiteral("SELECT tev_help_name || '|' || tev_help_desc FROM tev.tev_help "
+                                            "WHERE tev_help_id = %1")
+                                 .arg(id)),
+                  QStringLiteral("Item \\u03bb|") + EncodeUnicodeEscapes(editedStoredText(c.text)));
+    }
     w.close();
 }

@@ -8,6 +8,7 @@
 #include "ReferenceTestSupport.h"
 #include "ScriptedModalRunner.h"
 #include "StoredProc.h"
+#include "StoredTexts.h"
 #include "TfmEditGroupForNews.h"
 #include "TfmGroupForNewsEdit.h"
 #include "TfmNewsEdit.h"
@@ -174,6 +175,87 @@ TEST(TfrmNewsTest, NewsIsStoredAsTypedAndShownAsPlainText)
     EXPECT_EQ(presenter.last().text, QStringLiteral("Удалить новость?\n\n") + markup);
     EXPECT_EQ(adminValue("SELECT count(*) FROM tev.tev_news WHERE news_id = " + id), QStringLiteral("1"));
     w.close();
+}
+
+TEST(TfrmNewsTest, BodiesAreStoredAsTheyWereShown)
+{
+    REQUIRE_PG();
+    SignedInModule m;
+    TfrmNews w(*m.dm);
+    ScriptedModalRunner runner;
+    auto newsRow = [](int id) {
+        return adminValue(QStringLiteral("SELECT n::text FROM tev.tev_news n WHERE news_id = %1").arg(id));
+    };
+    int day = 200; // before the items the deletion test puts last
+    for (const StoredTextCase& c : storedTextCases()) {
+        SCOPED_TRACE(c.name);
+        // Blanks around the headline, seconds in the date and a lower-case escape are the portal's
+        // too.
+        const int id =
+            adminValue(QStringLiteral("INSERT INTO tev.tev_news (headline_news, date_news, body_news, "
+                                      "cardholder_visibility) VALUES (' \\u03bb headline ', "
+                                      "timestamp '2099-01-01 10:11:37' + %1 * interval '1 day', "
+                                      "$t$%2$t$, 1) RETURNING news_id")
+                           .arg(++day)
+                           .arg(EncodeUnicodeEscapes(c.text)))
+                .toInt();
+        w.show();
+        ASSERT_TRUE(w.news()->locate(field(N::kId), id));
+
+        // OK untouched: no update at all.
+        const QString before = newsRow(id);
+        {
+            RefusedUpdate refused(m.session(), QStringLiteral("tev_news"), QStringLiteral("true"));
+            runner.answer = answerDialog<TfmNewsEdit>([](TfmNewsEdit& d) {
+                d.btnOk()->click();
+                return d.result();
+            });
+            RecordingPresenter presenter;
+            w.acEditNewsExecute();
+            EXPECT_EQ(presenter.count(), 0) << "no error reported";
+        }
+        EXPECT_EQ(newsRow(id), before);
+
+        // One word of the body edited: the rest of the body and everything else stays as stored.
+        runner.answer = answerDialog<TfmNewsEdit>([](TfmNewsEdit& d) {
+            editWord(d.memBody());
+            d.btnOk()->click();
+            return d.result();
+        });
+        ASSERT_TRUE(w.news()->locate(field(N::kId), id));
+        w.acEditNewsExecute();
+        EXPECT_EQ(newsRow(id), QString(before).replace(QStringLiteral("beta"), QStringLiteral("BETA")));
+        EXPECT_EQ(adminValue(QStringLiteral("SELECT body_news FROM tev.tev_news WHERE news_id = %1").arg(id)),
+                  EncodeUnicodeEscapes(editedStoredText(c.text)));
+        w.close();
+    }
+}
+
+TEST(TfmNewsEditTest, AnEditedBodyLosesOnlyTheBlanksTypedAroundIt)
+{
+    referenceTestApp();
+    const struct
+    {
+        const char* name;
+        QString stored;
+        QString typedBefore, typedAfter;
+        QString expected;
+    } rows[] = {
+        {"new body", "", "  ", " \n", ""},
+        {"stored line end kept", "text\r\n", "", "  ", "text\r\n"},
+        {"stored blanks kept, typed ones dropped", "  text\r\n", "\n", "\n\n", "  text\r\n"},
+        {"typed blank line at the end", "text", "", "\n", "text"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TfmNewsEdit d(false);
+        d.setNews(QStringLiteral("h"), QDateTime(QDate(2099, 1, 1), QTime(1, 2, 3)), r.stored, false);
+        d.memBody()->moveCursor(QTextCursor::Start);
+        d.memBody()->insertPlainText(r.typedBefore);
+        d.memBody()->moveCursor(QTextCursor::End);
+        d.memBody()->insertPlainText(r.typedAfter);
+        EXPECT_EQ(d.body(), r.expected);
+    }
 }
 
 TEST(TfrmNewsTest, DeletingTheLastItemLandsOnThePreviousOne)
