@@ -468,10 +468,17 @@ TEST_F(ClientWindows, LimitFieldsOpenAsStoredAndWriteBackWhatNobodyTyped)
                 showActive(d);
                 const QString typed[] = {r.day, r.week, r.month};
                 QLineEdit* edits[] = {d.edtDay(), d.edtWeek(), d.edtMonth()};
+                bool typedAny = false;
                 for (int i = 0; i < 3; ++i)
-                    if (!typed[i].isNull())
+                    if (!typed[i].isNull()) {
                         typeInto(edits[i], QString(typed[i]).replace('.', point));
-                d.btnOk()->click();
+                        typedAny = true;
+                    }
+                // Enter in a field holding more decimals than may be typed still accepts.
+                if (typedAny)
+                    d.btnOk()->click();
+                else
+                    QTest::keyClick(d.edtDay(), Qt::Key_Return);
                 if (d.result() == QDialog::Accepted)
                     return d.result();
                 EXPECT_EQ(presenter.count(), shownBefore + 1);
