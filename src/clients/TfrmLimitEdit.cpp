@@ -1,47 +1,68 @@
 #include "TfrmLimitEdit.h"
 
 #include "Catalogue.h"
+#include "FormEnvironment.h"
+#include "GridToolsText.h"
+#include "MessageDialogs.h"
 #include "ModalRunner.h"
+#include "TypedNumber.h"
 
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+const char16_t* const kLabelKeys[] = {u"vrstrDayLimit", u"vrstrWeekLimit", u"vrstrMonthLimit"};
+
+QString refusal(const QString& field, double cap, int decimals)
+{
+    const QString capText = QLocale().toString(cap, 'f', 0);
+    const int lang = framework::currentLanguageId();
+    if (decimals == 0)
+        return gridtools::gtText(lang, "«%1»: введите целое число от 0 до %2.",
+                                 "\"%1\": enter a whole number from 0 to %2.")
+            .arg(field, capText);
+    return gridtools::gtText(lang, "«%1»: введите число от 0 до %2, не более %3 знаков после запятой.",
+                             "\"%1\": enter a number from 0 to %2 with at most %3 decimals.")
+        .arg(field, capText)
+        .arg(decimals);
+}
+
+} // namespace
+
 TfrmLimitEdit::TfrmLimitEdit(int decimals, const QString& serviceName, const LimitValues& values,
                              bool currency, QWidget* owner)
-    : TTevBaseForm(owner), mServiceName(serviceName)
+    : TTevBaseForm(owner), mServiceName(serviceName), mDecimals(qMax(0, decimals)),
+      mCap(currency ? kCurrencyCap : kAmountCap), mValues(values)
 {
     setObjectName(QStringLiteral("TfrmLimitEdit"));
     lblService = new QLabel(this);
-    lblDay = new QLabel(this);
-    lblWeek = new QLabel(this);
-    lblMonth = new QLabel(this);
-    mDay = new QDoubleSpinBox(this);
-    mWeek = new QDoubleSpinBox(this);
-    mMonth = new QDoubleSpinBox(this);
+    const double given[] = {values.day, values.week, values.month};
+    QLocale shownLocale;
+    shownLocale.setNumberOptions(shownLocale.numberOptions() | QLocale::OmitGroupSeparator);
+    for (int i = 0; i < 3; ++i) {
+        Field& f = mFields[i];
+        f.label = new QLabel(this);
+        f.edit = new QLineEdit(this);
+        f.edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        f.edit->setValidator(new TypedNumberValidator(0, mDecimals, f.edit));
+        f.edit->setMinimumWidth(160);
+        f.stored = given[i];
+        f.shown = ShownNumber(given[i], mDecimals, shownLocale);
+        f.edit->setText(f.shown);
+    }
     mOk = new QPushButton(this);
     mCancel = new QPushButton(this);
-    const double cap = currency ? kCurrencyCap : kAmountCap;
-    const double given[] = {values.day, values.week, values.month};
-    int i = 0;
-    for (QDoubleSpinBox* box : {mDay, mWeek, mMonth}) {
-        box->setDecimals(qMax(0, decimals));
-        box->setRange(0, cap);
-        box->setGroupSeparatorShown(false);
-        box->setValue(given[i++]);
-        box->setMinimumWidth(160);
-    }
     auto* grid = new QGridLayout;
     grid->addWidget(lblService, 0, 0, 1, 2);
-    grid->addWidget(lblDay, 1, 0);
-    grid->addWidget(mDay, 1, 1);
-    grid->addWidget(lblWeek, 2, 0);
-    grid->addWidget(mWeek, 2, 1);
-    grid->addWidget(lblMonth, 3, 0);
-    grid->addWidget(mMonth, 3, 1);
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(mFields[i].label, i + 1, 0);
+        grid->addWidget(mFields[i].edit, i + 1, 1);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(mOk);
@@ -50,7 +71,7 @@ TfrmLimitEdit::TfrmLimitEdit(int decimals, const QString& serviceName, const Lim
     layout->addLayout(grid);
     layout->addLayout(buttons);
     mOk->setDefault(true);
-    connect(mOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(mOk, &QPushButton::clicked, this, &TfrmLimitEdit::accept);
     connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
     ensureCreated();
 }
@@ -61,22 +82,39 @@ void TfrmLimitEdit::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"vrstrMaxLimits"));
     lblService->setText(mServiceName + QLatin1Char(':'));
-    lblDay->setText(lang::tr(u"vrstrDayLimit") + QLatin1Char(':'));
-    lblWeek->setText(lang::tr(u"vrstrWeekLimit") + QLatin1Char(':'));
-    lblMonth->setText(lang::tr(u"vrstrMonthLimit") + QLatin1Char(':'));
+    for (int i = 0; i < 3; ++i)
+        mFields[i].label->setText(lang::tr(kLabelKeys[i]) + QLatin1Char(':'));
     mOk->setText(lang::tr(u"rstrOk"));
     mCancel->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfrmLimitEdit::FormShow()
 {
-    mDay->setFocus();
-    mDay->selectAll();
+    edtDay()->setFocus();
+    edtDay()->selectAll();
 }
 
-LimitValues TfrmLimitEdit::values() const
+void TfrmLimitEdit::accept()
 {
-    return {mDay->value(), mWeek->value(), mMonth->value()};
+    double entered[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Field& f = mFields[i];
+        if (f.edit->text() == f.shown) {
+            entered[i] = f.stored;
+            continue;
+        }
+        const std::optional<TypedNumber> n = ParseTypedNumber(f.edit->text());
+        if (!n || n->value < 0 || n->value > mCap || n->decimals() > mDecimals) {
+            lang::MessageDlgLang(refusal(lang::tr(kLabelKeys[i]), mCap, mDecimals), lang::MsgDlgType::Warning,
+                                 lang::mbOK);
+            f.edit->setFocus();
+            f.edit->selectAll();
+            return;
+        }
+        entered[i] = n->value;
+    }
+    mValues = {entered[0], entered[1], entered[2]};
+    TTevBaseForm::accept();
 }
 
 std::optional<LimitValues> EditLimitValues(QWidget* owner, int decimals, const QString& serviceName,

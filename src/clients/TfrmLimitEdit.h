@@ -4,8 +4,8 @@
 
 #include <optional>
 
-class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // Day, week and month maximum limits of one service.
@@ -14,10 +14,14 @@ struct LimitValues
     double day = 0;
     double week = 0;
     double month = 0;
+
+    bool operator==(const LimitValues&) const = default;
 };
 
-// The three maximum limits of one service: never negative, at most 2 000 000 for a currency
-// service and 20 000 000 otherwise, shown with the service's decimals.
+// The three maximum limits of one service. Each field opens with exactly the stored value, whatever
+// its size and decimals; what is typed must be a number from 0 to 2 000 000 for a currency service
+// (20 000 000 otherwise) with at most the service's decimals, or OK is refused with a message. A
+// field left as it opened gives back the stored value unchanged.
 class TfrmLimitEdit : public TTevBaseForm
 {
     Q_OBJECT
@@ -30,27 +34,39 @@ public:
                   QWidget* owner = nullptr);
     ~TfrmLimitEdit() override;
 
-    QDoubleSpinBox* edtDay() const { return mDay; }
-    QDoubleSpinBox* edtWeek() const { return mWeek; }
-    QDoubleSpinBox* edtMonth() const { return mMonth; }
+    QLineEdit* edtDay() const { return mFields[0].edit; }
+    QLineEdit* edtWeek() const { return mFields[1].edit; }
+    QLineEdit* edtMonth() const { return mFields[2].edit; }
     QPushButton* btnOk() const { return mOk; }
-    LimitValues values() const;
+    double cap() const { return mCap; }
+    int decimals() const { return mDecimals; }
+    // Valid after the dialog was accepted.
+    LimitValues values() const { return mValues; }
+
+public slots:
+    void accept() override;
 
 protected:
     void SetupCaptions() override;
     void FormShow() override;
 
 private:
+    struct Field
+    {
+        QLineEdit* edit = nullptr;
+        QLabel* label = nullptr;
+        double stored = 0;
+        QString shown;
+    };
+
     QString mServiceName;
+    int mDecimals;
+    double mCap;
     QLabel* lblService;
-    QLabel* lblDay;
-    QLabel* lblWeek;
-    QLabel* lblMonth;
-    QDoubleSpinBox* mDay;
-    QDoubleSpinBox* mWeek;
-    QDoubleSpinBox* mMonth;
+    Field mFields[3];
     QPushButton* mOk;
     QPushButton* mCancel;
+    LimitValues mValues;
 };
 
 // Through the modal seam: the values entered, nothing when cancelled.

@@ -13,6 +13,7 @@
 #include "SharedQueries.h"
 #include "TdmMain.h"
 #include "TfrmLimitEdit.h"
+#include "Transaction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -173,21 +174,20 @@ void TfrmLimitsEdit::actEditMaxLimitExecute()
     const std::optional<LimitValues> values =
         EditLimitValues(this, decimals, mQuery->value(QStringLiteral("SERVICE_NAME_ANSI")).toString(),
                         current, mQuery->value(QStringLiteral("IS_CURRENCY")).toInt() == 1);
-    if (values) {
-        db::Session* session = mDm.session();
+    // A dialog accepted as it opened writes nothing: a client's row still at the emitent's values
+    // would otherwise become the client's own.
+    if (values && *values != current) {
         db::Package* pkg = mDm.queries().TEV_UTILS;
         try {
-            session->startTransaction();
-            if (mMode == Mode::Emitent)
-                pkg->execProc(QStringLiteral("upd_emitent_max_limit"),
-                              {service, values->day, values->week, values->month});
-            else
-                pkg->execProc(QStringLiteral("upd_client_max_limit"),
-                              {mId, service, values->day, values->week, values->month});
-            session->commit();
+            db::inTransaction(*mDm.session(), [&] {
+                if (mMode == Mode::Emitent)
+                    pkg->execProc(QStringLiteral("upd_emitent_max_limit"),
+                                  {service, values->day, values->week, values->month});
+                else
+                    pkg->execProc(QStringLiteral("upd_client_max_limit"),
+                                  {mId, service, values->day, values->week, values->month});
+            });
         } catch (const std::exception& e) {
-            if (session->connected())
-                session->rollback();
             lang::ShowMsgBox(this, lang::tr(u"vrstrLimitsEditError") + QStringLiteral(":  ") + ErrorText(e),
                              1);
         }
@@ -200,16 +200,9 @@ void TfrmLimitsEdit::actLoadDefaultsExecute()
     const QVariant service = mQuery->isOpen() && !mQuery->isEmpty()
                                  ? mQuery->value(QString::fromLatin1(kServiceIdWeb))
                                  : QVariant();
-    db::Session* session = mDm.session();
-    try {
-        session->startTransaction();
+    db::inTransaction(*mDm.session(), [&] {
         mDm.queries().TEV_UTILS->execProc(QStringLiteral("load_max_limits_defaults"), {mId});
-        session->commit();
-    } catch (...) {
-        if (session->connected())
-            session->rollback();
-        throw;
-    }
+    });
     refreshAt(service);
 }
 

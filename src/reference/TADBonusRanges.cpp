@@ -7,6 +7,7 @@
 #include "Session.h"
 #include "StoredProc.h"
 #include "TfmADRangesModify.h"
+#include "Transaction.h"
 
 #include <QDialog>
 #include <memory>
@@ -58,19 +59,26 @@ void TADBonusRanges::RefreshList()
 
 int TADBonusRanges::write(const std::function<int()>& call)
 {
+    // A code other than 0 means the portal refused the range: roll back whatever the call did.
+    struct Refused
+    {
+    };
     int code = 0;
     try {
-        code = call();
+        db::inTransaction(*mSession, [&] {
+            code = call();
+            if (code != 0)
+                throw Refused();
+        });
+    } catch (const Refused&) {
     } catch (...) {
-        mSession->rollback();
-        RefreshList();
+        // The call's error is the one to report, not a failing re-read after it.
+        try {
+            RefreshList();
+        } catch (...) {
+        }
         throw;
     }
-    // Only a range the portal took is kept; anything else leaves nothing behind.
-    if (code == 0)
-        mSession->commit();
-    else
-        mSession->rollback();
     RefreshList();
     return code;
 }
@@ -141,11 +149,16 @@ void TADBonusRanges::EditRange(QWidget* parent)
     if (!mList->isOpen() || mList->isEmpty())
         return;
     const QString id = mList->asString(name(kIdField));
+    const int from = int(mList->asInteger(name(kLeftField)));
+    const int to = int(mList->asInteger(name(kRightField)));
+    const double percent = mList->asFloat(name(kPercentField));
     TfmADRangesModify dialog(parent);
     dialog.setWindowTitle(lang::tr(u"rstrEditRange"));
-    dialog.SetValues(int(mList->asInteger(name(kLeftField))), int(mList->asInteger(name(kRightField))),
-                     mList->asFloat(name(kPercentField)));
+    dialog.SetValues(from, to, percent);
     if (framework::execModal(dialog) != QDialog::Accepted)
+        return;
+    // Nothing changed: no write, and no journal entry of a change nobody made.
+    if (dialog.From() == from && dialog.To() == to && dialog.Percent() == percent)
         return;
     showResult(UpdateRange(id, dialog.From(), dialog.To(), dialog.Percent()));
 }

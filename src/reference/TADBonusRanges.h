@@ -36,7 +36,8 @@ public:
     db::StoredProc* List() const { return mList; }
     db::Session* Session() const { return mSession; }
 
-    // The range dialog, then the write and its message. Edit and delete do nothing on an empty list.
+    // The range dialog, then the write and its message. Edit and delete do nothing on an empty list;
+    // an edit accepted with nothing changed writes nothing.
     void AddRange(QWidget* parent);
     void EditRange(QWidget* parent);
     int UpdateRange(const QString& id, int from, int to, double percent);

@@ -1,30 +1,51 @@
 #include "TfmADRangesModify.h"
 
 #include "Catalogue.h"
+#include "FormEnvironment.h"
+#include "GridToolsText.h"
 #include "MessageDialogs.h"
+#include "TypedNumber.h"
 #include "ui_TfmADRangesModify.h"
 
-#include <QRegularExpressionValidator>
-#include <cmath>
 #include <limits>
 
 namespace {
 
-// Separators a number may be typed or shown with.
-QString normalized(const QString& text, const QLocale& locale)
+QString text(const char* russian, const char* english)
 {
-    QString s;
-    for (const QChar c : text) {
-        if (c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F))
-            continue;
-        if (locale.groupSeparator() == QString(c) && locale.decimalPoint() != QString(c))
-            continue;
-        s += c;
-    }
-    if (locale.decimalPoint() != QStringLiteral("."))
-        s.replace(locale.decimalPoint(), QStringLiteral("."));
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    return s;
+    return gridtools::gtText(framework::currentLanguageId(), russian, english);
+}
+
+QString notWhole(const QString& field)
+{
+    const QLocale locale;
+    return text("«%1»: введите целое число от %2 до %3.", "\"%1\": enter a whole number from %2 to %3.")
+        .arg(field, locale.toString(std::numeric_limits<int>::min()),
+             locale.toString(std::numeric_limits<int>::max()));
+}
+
+QString notPercent(const QString& field)
+{
+    return text("«%1»: введите число, не более двух знаков после запятой.",
+                "\"%1\": enter a number with at most two decimals.")
+        .arg(field);
+}
+
+std::optional<int> border(const QString& typed)
+{
+    const std::optional<TypedNumber> n = ParseTypedNumber(typed);
+    const std::optional<qlonglong> whole = n ? n->whole() : std::nullopt;
+    if (!whole || *whole < std::numeric_limits<int>::min() || *whole > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*whole);
+}
+
+std::optional<double> percent(const QString& typed)
+{
+    const std::optional<TypedNumber> n = ParseTypedNumber(typed);
+    if (!n || n->decimals() > TfmADRangesModify::kPercentDecimals)
+        return std::nullopt;
+    return n->value;
 }
 
 } // namespace
@@ -35,10 +56,9 @@ TfmADRangesModify::TfmADRangesModify(QWidget* parent)
     setObjectName(QStringLiteral("fmADRangesModify"));
     ui->setupUi(this);
     setFixedSize(sizeHint().expandedTo(QSize(330, 190)));
-    // Digits, a sign, separators and a fraction; what they make is checked on "Применить".
-    const QRegularExpression number(QStringLiteral("[-+]?[0-9\\s\\x{00A0}\\x{202F}.,']*"));
-    for (QLineEdit* edit : {ui->edFrom, ui->edTo, ui->edPercent})
-        edit->setValidator(new QRegularExpressionValidator(number, edit));
+    ui->edFrom->setValidator(new TypedNumberValidator(kMaxDigits, 0, ui->edFrom));
+    ui->edTo->setValidator(new TypedNumberValidator(kMaxDigits, 0, ui->edTo));
+    ui->edPercent->setValidator(new TypedNumberValidator(kMaxDigits, kPercentDecimals, ui->edPercent));
     connect(ui->edFrom, &QLineEdit::editingFinished, this, [this] { reformat(ui->edFrom, true); });
     connect(ui->edTo, &QLineEdit::editingFinished, this, [this] { reformat(ui->edTo, true); });
     connect(ui->edPercent, &QLineEdit::editingFinished, this, [this] { reformat(ui->edPercent, false); });
@@ -70,46 +90,36 @@ QLineEdit* TfmADRangesModify::PercentEdit() const
     return ui->edPercent;
 }
 
+QPushButton* TfmADRangesModify::ApplyButton() const
+{
+    return ui->btnApply;
+}
+
 void TfmADRangesModify::SetValues(int from, int to, double percent)
 {
     const QLocale locale;
-    ui->edFrom->setText(locale.toString(from));
-    ui->edTo->setText(locale.toString(to));
-    ui->edPercent->setText(locale.toString(percent, 'f', 2));
-}
-
-std::optional<double> TfmADRangesModify::ParseNumber(const QString& text, const QLocale& locale)
-{
-    const QString s = normalized(text, locale);
-    if (s.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(s, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int> TfmADRangesModify::ParseWhole(const QString& text, const QLocale& locale)
-{
-    const std::optional<double> value = ParseNumber(text, locale);
-    if (!value)
-        return std::nullopt;
-    const double rounded = std::round(*value);
-    if (rounded < double(std::numeric_limits<int>::min()) ||
-        rounded > double(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return int(rounded);
+    mShown[0] = locale.toString(from);
+    mShown[1] = locale.toString(to);
+    mShown[2] = ShownNumber(percent, kPercentDecimals, locale);
+    mOpened[0] = from;
+    mOpened[1] = to;
+    mOpened[2] = percent;
+    ui->edFrom->setText(mShown[0]);
+    ui->edTo->setText(mShown[1]);
+    ui->edPercent->setText(mShown[2]);
 }
 
 void TfmADRangesModify::reformat(QLineEdit* edit, bool whole)
 {
     const QLocale locale;
+    const std::optional<TypedNumber> n = ParseTypedNumber(edit->text(), locale);
+    if (!n)
+        return;
     if (whole) {
-        if (const auto value = ParseWhole(edit->text()))
+        if (const std::optional<qlonglong> value = n->whole())
             edit->setText(locale.toString(*value));
-    } else if (const auto value = ParseNumber(edit->text())) {
-        edit->setText(locale.toString(*value, 'f', 2));
+    } else if (n->decimals() <= kPercentDecimals) {
+        edit->setText(locale.toString(n->value, 'f', kPercentDecimals));
     }
 }
 
@@ -126,27 +136,34 @@ void TfmADRangesModify::accept()
                                                      {ui->edTo, lang::tr(u"rstrTo")},
                                                      {ui->edPercent, lang::tr(u"rstrPercent")}};
     for (const auto& [edit, label] : fields)
-        if (normalized(edit->text(), QLocale()).isEmpty()) {
+        if (edit->text().trimmed().isEmpty()) {
             refuse(edit, lang::tr(u"vrstrMandatoryFieldNotFilled") + QLatin1Char(' ') + label);
             return;
         }
-    const std::optional<int> from = ParseWhole(ui->edFrom->text());
+    // A field left as it opened gives back what it was opened with.
+    const auto untouched = [this](int field, const QLineEdit* edit) {
+        return !mShown[field].isEmpty() && edit->text() == mShown[field];
+    };
+    const std::optional<int> from =
+        untouched(0, ui->edFrom) ? std::optional<int>(int(mOpened[0])) : border(ui->edFrom->text());
     if (!from) {
-        refuse(ui->edFrom, lang::tr(u"rstrWrongRange"));
+        refuse(ui->edFrom, notWhole(fields[0].second));
         return;
     }
-    const std::optional<int> to = ParseWhole(ui->edTo->text());
+    const std::optional<int> to =
+        untouched(1, ui->edTo) ? std::optional<int>(int(mOpened[1])) : border(ui->edTo->text());
     if (!to) {
-        refuse(ui->edTo, lang::tr(u"rstrWrongRange"));
+        refuse(ui->edTo, notWhole(fields[1].second));
         return;
     }
-    const std::optional<double> percent = ParseNumber(ui->edPercent->text());
-    if (!percent) {
-        refuse(ui->edPercent, lang::tr(u"rstrError"));
+    const std::optional<double> value =
+        untouched(2, ui->edPercent) ? std::optional<double>(mOpened[2]) : percent(ui->edPercent->text());
+    if (!value) {
+        refuse(ui->edPercent, notPercent(fields[2].second));
         return;
     }
     mFrom = *from;
     mTo = *to;
-    mPercent = *percent;
+    mPercent = *value;
     QDialog::accept();
 }

@@ -3,6 +3,7 @@
 #include "ClientsTestSupport.h"
 #include "ClientsWorkArea.h"
 #include "Clock.h"
+#include "LostConnection.h"
 #include "Query.h"
 #include "RecordingPresenter.h"
 #include "RefusedUpdate.h"
@@ -16,15 +17,16 @@
 #include "TfrmLimitsEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace ClientPermissions;
@@ -41,6 +43,37 @@ QString clientRow(int id)
                        "allow_subscribe_on_sms, wbc_update_email, test_client) from tev.tev_web_clients "
                        "where wbc_id = %1")
             .arg(id));
+}
+
+// The default locale of one test; the previous one is back afterwards.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(mSaved); }
+
+private:
+    QLocale mSaved;
+};
+
+// The dialog shown and active, so that its fields take the focus as they do for a person.
+void showActive(QDialog& d)
+{
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+}
+
+// Types into a field as a person does: every key through the field's validator.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 class ClientWindows : public ::testing::Test
@@ -395,6 +428,7 @@ TEST_F(ClientWindows, BulkEditFailingPartWayLeavesEveryClientAsItWas)
 
 TEST_F(ClientWindows, LimitsOfAClientAndOfAnEmitent)
 {
+    DefaultLocale locale(QLocale::c());
     TfrmLimitsEdit w(dm(), TfrmLimitsEdit::Mode::Client, 4);
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Максимальные лимиты для клиента*"));
     EXPECT_TRUE(w.actLoadDefaults()->isVisible());
@@ -405,21 +439,25 @@ TEST_F(ClientWindows, LimitsOfAClientAndOfAnEmitent)
 
     ScriptedModalRunner limits;
     limits.answer = answerDialog<TfrmLimitEdit>([](TfrmLimitEdit& d) {
-        EXPECT_EQ(d.edtDay()->minimum(), 0);
-        EXPECT_EQ(d.edtDay()->maximum(), TfrmLimitEdit::kCurrencyCap);
-        EXPECT_EQ(d.edtDay()->decimals(), 2);
-        d.edtDay()->setValue(3000000); // above the cap
-        d.edtWeek()->setValue(-5);
-        d.edtMonth()->setValue(1234.56);
-        return int(QDialog::Accepted);
+        EXPECT_EQ(d.cap(), TfrmLimitEdit::kCurrencyCap);
+        EXPECT_EQ(d.decimals(), 2);
+        showActive(d);
+        EXPECT_EQ(QApplication::focusWidget(), d.edtDay());
+        typeInto(d.edtDay(), "2000000");
+        typeInto(d.edtMonth(), "1234.56");
+        d.btnOk()->click();
+        return d.result();
     });
     adminValue("update tev.tev_service set is_currency = 1 where service_id_web = 1");
+    adminValue("insert into tev.tev_max_limits values (4, 1, 10040, 50000, 150000) on conflict "
+               "(client_id_web, service_id_web) do update set max_day_limit = 10040, max_week_limit = 50000, "
+               "max_month_limit = 150000");
     q->refresh();
     q->locate("SERVICE_ID_WEB", 1);
     w.actEditMaxLimit()->trigger();
     EXPECT_EQ(adminValue("select concat_ws('|', max_day_limit, max_week_limit, max_month_limit) from "
                          "tev.tev_max_limits where client_id_web = 4 and service_id_web = 1"),
-              "2000000.000|0.000|1234.560");
+              "2000000.000|50000.000|1234.560");
     EXPECT_EQ(q->value("SERVICE_ID_WEB").toInt(), 1);
 
     w.actLoadDefaults()->trigger();
@@ -432,14 +470,168 @@ TEST_F(ClientWindows, LimitsOfAClientAndOfAnEmitent)
     EXPECT_FALSE(e.actLoadDefaults()->isVisible());
     EXPECT_FALSE(e.legend()->isVisibleTo(&e));
     limits.answer = answerDialog<TfrmLimitEdit>([](TfrmLimitEdit& d) {
-        EXPECT_EQ(d.edtDay()->maximum(), TfrmLimitEdit::kAmountCap);
-        d.edtDay()->setValue(15000000);
-        return int(QDialog::Accepted);
+        EXPECT_EQ(d.cap(), TfrmLimitEdit::kAmountCap);
+        showActive(d);
+        typeInto(d.edtDay(), "15 000 000");
+        d.btnOk()->click();
+        return d.result();
     });
     e.query()->locate("SERVICE_ID_WEB", 2);
     e.actEditMaxLimit()->trigger();
     EXPECT_EQ(adminValue("select max_day_limit from tev.tev_service where service_id_web = 2"),
               "15000000.000");
+}
+
+// Every limit field opens with exactly its stored value (more decimals than shown, above the cap);
+// what nobody typed goes back as it was read, what is typed must fit the cap and the decimals.
+TEST_F(ClientWindows, LimitFieldsOpenAsStoredAndWriteBackWhatNobodyTyped)
+{
+    const struct
+    {
+        const char* name;
+        QLocale locale;
+    } locales[] = {
+        {"ru_RU", QLocale(QLocale::Russian, QLocale::Russia)},
+        {"en_US", QLocale(QLocale::English, QLocale::UnitedStates)},
+        {"C", QLocale::c()},
+    };
+    const QString seeded = "100.125|5000000.000|2000.500";
+    // Typed texts use '.' for the decimal separator; each locale types its own.
+    const struct
+    {
+        const char* name;
+        int decimals;
+        QString day, week, month; // a null text: the field is left as it opened
+        QString stored;           // what the portal holds afterwards
+        const char16_t* refused;  // the field a refusal names
+    } rows[] = {
+        {"untouched", 2, {}, {}, {}, seeded, nullptr},
+        {"untouched without decimals", 0, {}, {}, {}, seeded, nullptr},
+        {"day typed", 2, "1.5", {}, {}, "1.500|5000000.000|2000.500", nullptr},
+        {"month at the cap with blanks", 0, {}, {}, "2 000 000", "100.125|5000000.000|2000000.000", nullptr},
+        {"day above the cap", 2, "2000000.01", {}, {}, seeded, u"vrstrDayLimit"},
+        {"day with three decimals", 2, "1.255", {}, {}, seeded, u"vrstrDayLimit"},
+        {"week with a fraction and no decimals", 0, {}, "7.5", {}, seeded, u"vrstrWeekLimit"},
+        {"negative month", 2, {}, {}, "-5", seeded, u"vrstrMonthLimit"},
+        {"day erased", 2, "", {}, {}, seeded, u"vrstrDayLimit"},
+    };
+    auto limitsOf = [](int client, int service) {
+        return adminValue(
+            QString("select concat_ws('|', max_day_limit, max_week_limit, max_month_limit) from "
+                    "tev.tev_max_limits where client_id_web = %1 and service_id_web = %2")
+                .arg(client)
+                .arg(service));
+    };
+    auto setDecimals = [&](int decimals) {
+        adminValue(
+            QString("update tev.tev_configs set param_val = '%1' where param_name = 'COST_DECIMAL_COUNT'")
+                .arg(decimals));
+        dm().queries().oqTEVConfigs->close();
+    };
+    adminValue("update tev.tev_service set is_currency = 1 where service_id_web = 1");
+
+    for (const auto& l : locales) {
+        DefaultLocale locale(l.locale);
+        const QLocale& loc = l.locale;
+        TfrmLimitsEdit w(dm(), TfrmLimitsEdit::Mode::Client, 4);
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(l.name) + ", " + r.name);
+            adminValue("insert into tev.tev_max_limits values (4, 1, 100.125, 5000000, 2000.5) on conflict "
+                       "(client_id_web, service_id_web) do update set max_day_limit = 100.125, "
+                       "max_week_limit = 5000000, max_month_limit = 2000.5");
+            setDecimals(r.decimals);
+            w.query()->refresh();
+            ASSERT_TRUE(w.query()->locate("SERVICE_ID_WEB", 1));
+            const int shownBefore = presenter.count();
+            ScriptedModalRunner limits;
+            limits.answer = answerDialog<TfrmLimitEdit>([&](TfrmLimitEdit& d) {
+                const QString point = loc.decimalPoint();
+                const QString decimals = r.decimals ? point + QString(r.decimals, '0') : QString();
+                EXPECT_EQ(d.edtDay()->text(), "100" + point + "125");
+                EXPECT_EQ(d.edtWeek()->text(), "5000000" + decimals);
+                EXPECT_EQ(d.edtMonth()->text(), "2000" + point + (r.decimals ? "50" : "5"));
+                showActive(d);
+                const QString typed[] = {r.day, r.week, r.month};
+                QLineEdit* edits[] = {d.edtDay(), d.edtWeek(), d.edtMonth()};
+                bool typedAny = false;
+                for (int i = 0; i < 3; ++i)
+                    if (!typed[i].isNull()) {
+                        typeInto(edits[i], QString(typed[i]).replace('.', point));
+                        typedAny = true;
+                    }
+                // Enter in a field holding more decimals than may be typed still accepts.
+                if (typedAny)
+                    d.btnOk()->click();
+                else
+                    QTest::keyClick(d.edtDay(), Qt::Key_Return);
+                if (d.result() == QDialog::Accepted)
+                    return d.result();
+                EXPECT_EQ(presenter.count(), shownBefore + 1);
+                d.reject();
+                return d.result();
+            });
+            w.actEditMaxLimit()->trigger();
+            EXPECT_EQ(limitsOf(4, 1), r.stored);
+            if (r.refused) {
+                ASSERT_EQ(presenter.count(), shownBefore + 1);
+                EXPECT_TRUE(presenter.last().text.contains(lang::tr(r.refused)))
+                    << presenter.last().text.toStdString();
+            } else {
+                EXPECT_EQ(presenter.count(), shownBefore) << shownTexts(presenter.requests());
+            }
+        }
+    }
+    setDecimals(2);
+
+    // A client's row still at the emitent's values stays so when its dialog is accepted as it
+    // opened; an emitent's missing limit stays missing.
+    adminValue("delete from tev.tev_max_limits where client_id_web = 4 and service_id_web = 2");
+    const QString journal = adminValue("select count(*) from tev.tev_events_journal");
+    ScriptedModalRunner untouched;
+    untouched.answer = answerDialog<TfrmLimitEdit>([](TfrmLimitEdit& d) {
+        d.btnOk()->click();
+        return d.result();
+    });
+    TfrmLimitsEdit client(dm(), TfrmLimitsEdit::Mode::Client, 4);
+    ASSERT_TRUE(client.query()->locate("SERVICE_ID_WEB", 2));
+    ASSERT_TRUE(client.isDefaultRow(client.query()->currentRow()));
+    client.actEditMaxLimit()->trigger();
+    EXPECT_EQ(limitsOf(4, 2), "");
+    EXPECT_TRUE(client.isDefaultRow(client.query()->currentRow()));
+    client.reject();
+    TfrmLimitsEdit emitent(dm(), TfrmLimitsEdit::Mode::Emitent, 1);
+    ASSERT_TRUE(emitent.query()->locate("SERVICE_ID_WEB", 4));
+    emitent.actEditMaxLimit()->trigger();
+    EXPECT_EQ(adminValue("select concat_ws('|', max_day_limit, coalesce(max_week_limit::text, 'null'), "
+                         "max_month_limit) from tev.tev_service where service_id_web = 4"),
+              "1000.000|null|20000.000");
+    EXPECT_EQ(adminValue("select count(*) from tev.tev_events_journal"), journal);
+}
+
+// A lost connection is reported with the console's connection message; nothing is written.
+TEST_F(ClientWindows, LimitsOnALostConnection)
+{
+    TfrmLimitsEdit w(dm(), TfrmLimitsEdit::Mode::Emitent, 1);
+    ASSERT_TRUE(w.query()->locate("SERVICE_ID_WEB", 3));
+    const QString before = adminValue("select max_day_limit from tev.tev_service where service_id_web = 3");
+    ScriptedModalRunner limits;
+    limits.answer = answerDialog<TfrmLimitEdit>([](TfrmLimitEdit& d) {
+        d.edtDay()->setText("7");
+        d.btnOk()->click();
+        return d.result();
+    });
+    endConnection(*dm().session());
+    userAction([&] { w.actEditMaxLimit()->trigger(); });
+    ASSERT_GE(presenter.count(), 1);
+    EXPECT_EQ(presenter.requests().first().text,
+              lang::tr(u"vrstrLimitsEditError") + ":  " + lang::tr(u"rstrNotConnectByLan"));
+    for (const lang::MessageRequest& r : presenter.requests())
+        EXPECT_TRUE(r.text.contains(lang::tr(u"rstrNotConnectByLan"))) << r.text.toStdString();
+    const int shown = presenter.count();
+    userAction([&] { w.actLoadDefaults()->trigger(); });
+    ASSERT_EQ(presenter.count(), shown + 1);
+    EXPECT_EQ(presenter.last().text, lang::tr(u"rstrNotConnectByLan"));
+    EXPECT_EQ(adminValue("select max_day_limit from tev.tev_service where service_id_web = 3"), before);
 }
 
 TEST(TfmNewDescribe, DefaultDateIsAMonthOnToTheSecond)
