@@ -103,7 +103,19 @@ private:
     void updateDependents();
     void chooseFolder(ExchangeFolders::Field field);
     void defaultFolder(ExchangeFolders::Field field);
-    void writeParams();
+    // The window's parameters checked and written as one transaction; false, with the reason
+    // shown, when they are refused or the write failed.
+    bool writeParams();
+    // False, with a message naming the field, when a value is longer than the store holds.
+    bool checkLengths();
+    // Writes the parameters as one transaction; throws on failure.
+    void storeParams();
+    // Before a service is started from the window: throws to cancel the start.
+    void beforeSvcStart();
+    QString fieldName(const QString& key) const;
+    void showField(const QString& key);
+    // Restarts each running service, except one that could not be started again (disabled): it
+    // is left running and the administrator is told.
     void restartRunning();
     bool anyRunning() const;
     void openEmitents(int emitentId);
