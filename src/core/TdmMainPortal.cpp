@@ -51,22 +51,13 @@ void TdmMain::SetConfigValue(const QString& key, const QString& value)
                                       .arg(length)
                                       .arg(kConfigValueLength));
     db::StoredProc* sp = mQueries->ospSetTEVConfigs;
-    auto write = [&] {
+    db::inTransaction(*mSession, [&] {
         sp->setParam(QStringLiteral("P_PARAM_NAME"), name);
         sp->setParam(QStringLiteral("P_PARAM_VAL"), value);
         sp->execProc();
-    };
-    db::Query* store = mQueries->oqTEVConfigs;
-    if (mSession->inTransaction()) {
-        // Part of the caller's transaction, which commits or rolls back all its keys at once: the
-        // store's copy is read afresh when next asked, after that outcome.
-        write();
-        store->close();
-        return;
-    }
-    db::inTransaction(*mSession, write);
-    if (store->isOpen())
-        store->refresh();
+    });
+    if (mQueries->oqTEVConfigs->isOpen())
+        mQueries->oqTEVConfigs->refresh();
 }
 
 QString TdmMain::GetDBVersion()

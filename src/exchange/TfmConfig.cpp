@@ -13,7 +13,9 @@
 #include "ScrambleText.h"
 #include "ServiceManager.h"
 #include "Session.h"
+#include "SharedQueries.h"
 #include "SharedQueryTexts.h"
+#include "StoredProc.h"
 #include "SvcRules.h"
 #include "TSvcActionSet.h"
 #include "TSvcControler.h"
@@ -797,11 +799,8 @@ bool TfmConfig::checkLengths()
 
 void TfmConfig::storeParams()
 {
-    if (!mWriteParams)
-        return;
-    const ExchangeParams params = Params();
-    // All keys or none: a failure part-way leaves the store as it was.
-    db::inTransaction(*mDm.session(), [&] { mWriteParams(params); });
+    if (mWriteParams)
+        mWriteParams(Params());
 }
 
 bool TfmConfig::writeParams()
@@ -978,6 +977,25 @@ void TfmConfig::ActionsUpdate()
         ->setEnabled(mEmitents->isOpen() && !mEmitents->isEmpty());
 }
 
+TfmConfig::ParamsWriter ExchangeParamsWriter(TdmMain& dm)
+{
+    return [&dm](const ExchangeParams& params) {
+        db::StoredProc* sp = dm.queries().ospSetTEVConfigs;
+        // All keys or none: a failure part-way (a new mail server with the old port) cannot be left
+        // behind for the services to read.
+        db::inTransaction(*dm.session(), [&] {
+            params.Write([sp](const QString& key, const QString& value) {
+                sp->setParam(QStringLiteral("P_PARAM_NAME"), key);
+                sp->setParam(QStringLiteral("P_PARAM_VAL"), value);
+                sp->execProc();
+            });
+        });
+        // What the data module reads next is what was written.
+        if (db::Query* store = dm.queries().oqTEVConfigs; store->isOpen())
+            store->refresh();
+    };
+}
+
 void ShowExchangeSettings(QWidget* owner, TdmMain& dm, int kind)
 {
     db::Session* session = dm.session();
@@ -993,9 +1011,7 @@ void ShowExchangeSettings(QWidget* owner, TdmMain& dm, int kind)
         else if (!importFolder.isEmpty() && !folder.trimmed().isEmpty())
             ExchangeFolders::EnsureFolder(QDir(importFolder).filePath(folder));
     }
-    TfmConfig window(owner, dm, kind, params, [&dm](const ExchangeParams& p) {
-        p.Write([&dm](const QString& key, const QString& value) { dm.SetConfigValue(key, value); });
-    });
+    TfmConfig window(owner, dm, kind, params, ExchangeParamsWriter(dm));
     window.ensureCreated();
     framework::execModal(window);
 }

@@ -183,6 +183,10 @@ private:
     DBGrid* mGrdEmitents = nullptr;
 };
 
+// Writes the exchange parameters to the portal settings as one transaction: every key, or on an
+// error none of them. Values the store cannot hold fail whole; the window refuses them first.
+TfmConfig::ParamsWriter ExchangeParamsWriter(TdmMain& dm);
+
 // What the main window's "Настройки обмена" does: reads the parameters from the portal settings,
 // opens the window for the kind of exchange and lets it write them back.
 void ShowExchangeSettings(QWidget* owner, TdmMain& dm, int kind);
