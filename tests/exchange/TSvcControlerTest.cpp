@@ -139,6 +139,11 @@ TEST_F(ControlerTest, StartTypeListSetsTheStartType)
     EXPECT_TRUE(stop.isEnabled());
     EXPECT_FALSE(restart.isEnabled());
     EXPECT_FALSE(start.isEnabled());
+    // Nor by a restart asked for directly: stopped, it could not be started again.
+    controler->Restart();
+    ASSERT_TRUE(TSvcThreadControler::WaitForIdle(10000));
+    EXPECT_FALSE(services.requests().contains("stop srvTEVWebOutSrvc.service"));
+    EXPECT_EQ(services.state(kService), ServiceState::Running);
     emit combo.activated(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controler->RunType() == srtAuto; }, 10000));
     EXPECT_EQ(combo.currentText(), "Auto");
