@@ -32,7 +32,8 @@ class Query;
 // the emitents' encryption. The window edits a copy of the parameters; they reach the portal
 // through the write operation its caller gives it: before a service is started from the window,
 // before connection files are generated, and on "Сохранить" (which then restarts the running
-// services).
+// services). Every field is checked against what the store holds before anything is written; a
+// failed write leaves the window open with its edits and touches no service.
 class TfmConfig : public TTevBaseForm
 {
     Q_OBJECT

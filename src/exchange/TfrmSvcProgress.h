@@ -16,7 +16,7 @@ class TfrmSvcProgress : public QDialog
     Q_OBJECT
 
 public:
-    // How long the window stays before it offers "Close".
+    // How long the window stays before it offers "Close": one status poll of its command.
     static constexpr int kCloseOffered = 1000;
 
     explicit TfrmSvcProgress(QWidget* parent = nullptr);

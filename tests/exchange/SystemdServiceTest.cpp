@@ -351,7 +351,8 @@ TEST_F(SystemdServiceTest, StartThatNeverCompletesCanBeLeftToTheBackground)
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* p = qobject_cast<TfrmSvcProgress*>(w); p && p->isVisible())
+                    if (auto* p = qobject_cast<TfrmSvcProgress*>(w);
+                        p && p->isVisible() && p->label()->text().endsWith("TEV web never started"))
                         window = p;
                 return window != nullptr;
             },

@@ -265,6 +265,8 @@ TEST(SvcProgressTest, CloseHidesTheWindowAndTheCommandFinishesUnseen)
     controler->SetLabelSet(slsEnglish);
     controler->SetServiceLabel(&state);
     controler->SetServiceName(kService);
+    // Earlier commands' windows are gone.
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownProgressWindow() == nullptr; }, 5000));
 
     TSvcThreadControler::Run(kService, svcStart, slsEnglish);
     TfrmSvcProgress* window = nullptr;
