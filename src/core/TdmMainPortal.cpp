@@ -41,10 +41,19 @@ QString TdmMain::GetConfigValue(const QString& key)
 
 void TdmMain::SetConfigValue(const QString& key, const QString& value)
 {
+    const QString name = key.left(kConfigKeyLength);
+    // The store holds 255 characters: a longer value is refused whole, never cut.
+    const qsizetype length = value.toUcs4().size();
+    if (length > kConfigValueLength)
+        throw db::OraError(12899, QStringLiteral("ORA-12899: value too large for column \"PARAM_VAL\" of "
+                                                 "setting \"%1\" (actual: %2, maximum: %3)")
+                                      .arg(name)
+                                      .arg(length)
+                                      .arg(kConfigValueLength));
     db::StoredProc* sp = mQueries->ospSetTEVConfigs;
-    inOwnTransaction([&] {
-        sp->setParam(QStringLiteral("P_PARAM_NAME"), key.left(kConfigKeyLength));
-        sp->setParam(QStringLiteral("P_PARAM_VAL"), value.left(kConfigValueLength));
+    db::inTransaction(*mSession, [&] {
+        sp->setParam(QStringLiteral("P_PARAM_NAME"), name);
+        sp->setParam(QStringLiteral("P_PARAM_VAL"), value);
         sp->execProc();
     });
     if (mQueries->oqTEVConfigs->isOpen())

@@ -61,6 +61,12 @@ const QList<const char*>& ExchangeParams::Keys()
     return keys;
 }
 
+qsizetype ExchangeParams::StoredLength(const QString& value)
+{
+    // The store counts characters, not UTF-16 units.
+    return value.toUcs4().size();
+}
+
 ExchangeParams ExchangeParams::Read(const std::function<QString(const QString&)>& value,
                                     const QString& server, const QString& scheme, int oraHome)
 {

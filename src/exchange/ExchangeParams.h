@@ -12,6 +12,10 @@ struct ExchangeParams
     // Keys in the order they are written.
     static const QList<const char*>& Keys();
     static constexpr int kMaxTimeOutCount = 10;
+    // The store holds at most this many characters of a value.
+    static constexpr int kMaxValueLength = 255;
+    // The characters a value takes in the store.
+    static qsizetype StoredLength(const QString& value);
 
     // Not read from the store: the console's own connection.
     QString ServerNameWeb;

@@ -1,5 +1,7 @@
 #include "TSvcControler.h"
 
+#include "MessageDialogs.h"
+#include "OraError.h"
 #include "ServiceManager.h"
 #include "TSvcActionSet.h"
 #include "TSvcThreadControler.h"
@@ -108,9 +110,17 @@ void TSvcControler::connectActions()
 
 void TSvcControler::Start()
 {
-    mTimer->stop();
-    emit OnBeforeSvcStart();
-    mTimer->start();
+    try {
+        withWatchPaused([this] { emit OnBeforeSvcStart(); });
+    } catch (const db::Abort&) {
+        return;
+    } catch (const std::exception& e) {
+        // Not started with settings that were not written; the watch goes on.
+        const auto* ora = dynamic_cast<const db::OraError*>(&e);
+        lang::ShowMsgBox(mLabel ? mLabel->window() : nullptr,
+                         ora ? ora->message() : QString::fromUtf8(e.what()), 1);
+        return;
+    }
     TSvcThreadControler::Run(mServiceName, mInfo.Status == svsPaused ? svcContinue : svcStart, mLabelSet);
     emit OnAfterSvcStart();
 }
@@ -145,10 +155,20 @@ void TSvcControler::UpdateStatus()
     } catch (const std::exception&) {
         // Cannot be opened: not installed, no message.
     }
-    mTimer->stop();
-    emit OnBeforeStatusUpdate();
+    withWatchPaused([this] { emit OnBeforeStatusUpdate(); });
     apply(info);
-    emit OnAfterStatusUpdate(mInfo.Status);
+    withWatchPaused([this] { emit OnAfterStatusUpdate(mInfo.Status); });
+}
+
+void TSvcControler::withWatchPaused(const std::function<void()>& event)
+{
+    mTimer->stop();
+    try {
+        event();
+    } catch (...) {
+        mTimer->start();
+        throw;
+    }
     mTimer->start();
 }
 
@@ -162,9 +182,7 @@ void TSvcControler::tick()
             return;
         mPending->running = true;
     }
-    mTimer->stop();
-    emit OnBeforeStatusUpdate();
-    mTimer->start();
+    withWatchPaused([this] { emit OnBeforeStatusUpdate(); });
     std::shared_ptr<Pending> pending = mPending;
     const QString name = mServiceName;
     TSvcThreadControler::RunQuery([pending, name] {
@@ -181,9 +199,8 @@ void TSvcControler::tick()
                     if (name != target->mServiceName)
                         return;
                     target->apply(info);
-                    target->mTimer->stop();
-                    emit target->OnAfterStatusUpdate(target->mInfo.Status);
-                    target->mTimer->start();
+                    target->withWatchPaused(
+                        [target] { emit target->OnAfterStatusUpdate(target->mInfo.Status); });
                 },
                 Qt::QueuedConnection);
         }

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -16,7 +17,9 @@ class QTimer;
 // Watches one service: every 100 ms it asks the service manager for the service's state (on a
 // worker, one query in flight at a time), shows it in its label and start-type list and enables
 // the actions of its action set by the rules. Commands go to the worker queue of
-// TSvcThreadControler; the controller never waits for them.
+// TSvcThreadControler; the controller never waits for them. An event handler that throws never
+// stops the watch; one that throws before a start (the window writing its settings) cancels the
+// start, and its error is shown (db::Abort: silently).
 class TSvcControler : public QObject
 {
     Q_OBJECT
@@ -65,6 +68,8 @@ signals:
 private:
     struct Pending;
     void tick();
+    // Runs an event with the watch paused; the watch goes on whatever the event does.
+    void withWatchPaused(const std::function<void()>& event);
     void apply(const TSvcInfo& info);
     void rebuildRunTypeList();
     void refreshLabel();

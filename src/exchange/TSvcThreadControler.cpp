@@ -53,16 +53,24 @@ void hookExit()
                      [] { TSvcThreadControler::Shutdown(); });
 }
 
-// The one progress window, on the main thread.
+// The one progress window, on the main thread. Closed by the administrator, it stays closed for
+// the rest of its command (a restart's start included); the next command shows it again.
 class MainThreadProgress : public TSvcThreadControler::Progress
 {
 public:
+    explicit MainThreadProgress(quint64 command) : mCommand(command) {}
+
     void Shown(const QString& stateText, const QString& displayName, int waitHint) override
     {
-        post([stateText, displayName, waitHint] {
+        post([command = mCommand, stateText, displayName, waitHint] {
+            if (closedFor() == command)
+                return;
             static QPointer<TfrmSvcProgress> window;
-            if (!window)
+            if (!window) {
                 window = new TfrmSvcProgress(framework::applicationMainWindow());
+                QObject::connect(window, &TfrmSvcProgress::closedByUser, [] { closedFor() = shownFor(); });
+            }
+            shownFor() = command;
             window->Start(stateText, displayName, waitHint);
             current() = window;
         });
@@ -81,19 +89,34 @@ private:
         static QPointer<TfrmSvcProgress> w;
         return w;
     }
+    // Main thread only.
+    static quint64& shownFor()
+    {
+        static quint64 command = 0;
+        return command;
+    }
+    static quint64& closedFor()
+    {
+        static quint64 command = 0;
+        return command;
+    }
     static void post(std::function<void()> f)
     {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
     }
+
+    quint64 mCommand;
 };
 
 void enqueue(const TSvcThreadControler::Command& command)
 {
     hookExit();
+    static std::atomic<quint64> serial{0};
+    const quint64 number = ++serial;
     Workers& w = workers();
-    w.mCommands.start([command, &w] {
-        MainThreadProgress progress;
+    w.mCommands.start([command, number, &w] {
+        MainThreadProgress progress(number);
         TSvcThreadControler::Perform(serviceManager(), command, w.mCancel, &progress);
     });
 }
@@ -193,6 +216,9 @@ bool TSvcThreadControler::Perform(IServiceManager& manager, const Command& comma
             return manager.setStartType(command.Service, ServiceStartType(*command.RunType));
         if (command.Kind != svcRestart)
             return performOne(manager, command, command.Kind, cancel, progress);
+        // Stopped, a disabled service could not be started again: it is left running.
+        if (TSvcInfo::fromStatus(manager.query(command.Service)).RunType == srtDisabled)
+            return false;
         performOne(manager, command, svcStop, cancel, progress);
         pause(kRestartPause, cancel);
         if (cancel)

@@ -11,7 +11,8 @@ class IServiceManager;
 // The service commands. Every command of the program runs on one worker thread, one after the
 // other, so two commands never overlap. A command holds only names and values, never a window: its
 // window may close while it runs. At most one progress window is shown, on the main thread, and it
-// closes when its command ends.
+// closes when its command ends (or when the administrator closes it; the command goes on). A
+// restart leaves a disabled service running: stopped, it could not be started again.
 class TSvcThreadControler
 {
 public:

@@ -7,17 +7,21 @@
 #include "DbHelpers.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
+#include "OraError.h"
 #include "PortalCodec.h"
 #include "Query.h"
 #include "ScrambleText.h"
 #include "ServiceManager.h"
-#include "SharedQueryTexts.h"
 #include "Session.h"
+#include "SharedQueries.h"
+#include "SharedQueryTexts.h"
+#include "StoredProc.h"
 #include "SvcRules.h"
 #include "TSvcActionSet.h"
 #include "TSvcControler.h"
 #include "TdmMain.h"
 #include "TfrmCryptDataSettings.h"
+#include "Transaction.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -58,6 +62,49 @@ constexpr ConfigAction kActions[] = {
     {"actStartOut", u"vrstrRun", u"vrstrRunService"},
     {"actStopOut", u"vrstrStop", u"vrstrStopService"},
 };
+
+// The window's text fields by setting key: where they are shown and what they are called. Each
+// field's edit is named "edt" + key.
+struct TextField
+{
+    const char* key;
+    const char16_t* context;
+    const char16_t* label;
+};
+constexpr TextField kTextFields[] = {
+    {"ServerNameWeb", u"vrstrCommonSettings", u"vrstrDBServer"},
+    {"ShemaWeb", u"vrstrCommonSettings", u"vrstrConnectionScheme"},
+    {"FolderOutWeb", u"vrstrJournalsDirs", u"vrstrExportJourmal"},
+    {"FolderWebExport", u"vrstrExport", u"vrstrWorkDir"},
+    {"FolderWebImport", u"vrstrImport", u"vrstrWorkDir"},
+    {"FolderSharing", u"vrstrImport", u"vrstrExchDir"},
+    {"FolderWebInSrvc", u"vrstrJournalsDirs", u"vrstrImportJournal"},
+    {"SMTPServer", u"vrstrSMTPExport", u"vrstrOutgoingServer"},
+    {"SMTPLogin", u"vrstrSMTPExport", u"rstrUser"},
+    {"SMTPPass", u"vrstrSMTPExport", u"vrstrPassword"},
+    {"SMTPSender", u"vrstrSMTPExport", u"vrstrSenderAddress"},
+    {"POP3Server", u"vrstrPOP3Import", u"vrstrServerIncoming"},
+    {"POP3Login", u"vrstrPOP3Import", u"rstrUser"},
+    {"POP3Pass", u"vrstrPOP3Import", u"vrstrPassword"},
+    {"POP3Get", u"vrstrPOP3Import", u"vrstrReceiverAddress"},
+};
+
+// A caption as a name inside a sentence: no trailing colon, single blanks.
+QString captionName(const char16_t* key)
+{
+    QString text = lang::tr(key).simplified();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+void showError(QWidget* owner, const std::exception& e)
+{
+    if (const auto* ora = dynamic_cast<const db::OraError*>(&e))
+        lang::ShowMsgBox(owner, ora->message(), 1);
+    else
+        lang::ShowMsgBox(owner, QString::fromUtf8(e.what()), 1);
+}
 
 const QString kEmitentId = QStringLiteral("EMITENT_ID_WEB");
 const QString kEmitentLabel = QStringLiteral("EMITENT_LABEL");
@@ -201,7 +248,7 @@ TfmConfig::TfmConfig(QWidget* owner, TdmMain& dm, int kind, const ExchangeParams
     mSvcIn->SetServiceName(QString::fromLatin1(kImportService));
     mSvcOut->SetServiceName(QString::fromLatin1(kExportService));
     for (TSvcControler* c : {mSvcIn, mSvcOut})
-        connect(c, &TSvcControler::OnBeforeSvcStart, this, &TfmConfig::writeParams);
+        connect(c, &TSvcControler::OnBeforeSvcStart, this, &TfmConfig::beforeSvcStart);
 }
 
 TfmConfig::~TfmConfig() = default;
@@ -708,10 +755,75 @@ void TfmConfig::defaultFolder(Field field)
     folderEdit(field)->setText(folder);
 }
 
-void TfmConfig::writeParams()
+QString TfmConfig::fieldName(const QString& key) const
+{
+    for (const TextField& f : kTextFields)
+        if (key == QLatin1String(f.key))
+            return captionName(f.context) + QStringLiteral(": ") + captionName(f.label);
+    return key;
+}
+
+void TfmConfig::showField(const QString& key)
+{
+    QWidget* field = findChild<QWidget*>(QStringLiteral("edt") + key);
+    if (!field)
+        return;
+    for (QWidget* w = field; w; w = w->parentWidget())
+        if (const int page = mPages->indexOf(w); page >= 0) {
+            mSideBar->setCurrentRow(page);
+            break;
+        }
+    field->setFocus();
+}
+
+bool TfmConfig::checkLengths()
+{
+    for (const auto& [key, value] : Params().Values()) {
+        const qsizetype length = ExchangeParams::StoredLength(value);
+        if (length <= ExchangeParams::kMaxValueLength)
+            continue;
+        lang::MessageDlgLang(
+            LocaleText(QStringLiteral("Поле «%1» не может быть длиннее %2 символов (сейчас %3). Ничего не "
+                                      "сохранено."),
+                       QStringLiteral("The field \"%1\" cannot be longer than %2 characters (it has %3). "
+                                      "Nothing was saved."))
+                .arg(fieldName(key))
+                .arg(ExchangeParams::kMaxValueLength)
+                .arg(length),
+            lang::MsgDlgType::Error, lang::mbOK);
+        showField(key);
+        return false;
+    }
+    return true;
+}
+
+void TfmConfig::storeParams()
 {
     if (mWriteParams)
         mWriteParams(Params());
+}
+
+bool TfmConfig::writeParams()
+{
+    if (!checkLengths())
+        return false;
+    try {
+        storeParams();
+    } catch (const db::Abort&) {
+        return false;
+    } catch (const std::exception& e) {
+        showError(this, e);
+        return false;
+    }
+    return true;
+}
+
+void TfmConfig::beforeSvcStart()
+{
+    // The controller shows a failure and starts nothing.
+    if (!checkLengths())
+        throw db::Abort();
+    storeParams();
 }
 
 bool TfmConfig::anyRunning() const
@@ -721,21 +833,49 @@ bool TfmConfig::anyRunning() const
 
 void TfmConfig::restartRunning()
 {
-    for (TSvcControler* c : {mSvcIn, mSvcOut})
-        if (SvcRules::IsRunning(c->Status()))
-            c->Restart();
+    for (TSvcControler* c : {mSvcIn, mSvcOut}) {
+        if (!SvcRules::IsRunning(c->Status()))
+            continue;
+        if (c->RunType() == srtDisabled) {
+            lang::MessageDlgLang(
+                LocaleText(
+                    QStringLiteral("Служба %1 работает, но её тип запуска — «Отключено»: остановленную, "
+                                   "её нельзя будет запустить снова. Служба не перезапущена и "
+                                   "продолжает работать; новые настройки она прочтёт при следующем "
+                                   "запуске."),
+                    QStringLiteral("The service %1 is running, but its start type is Disabled: once "
+                                   "stopped, it could not be started again. It has not been restarted "
+                                   "and goes on running; it reads the new settings when it next "
+                                   "starts."))
+                    .arg(c->ServiceName()),
+                lang::MsgDlgType::Warning, lang::mbOK);
+            continue;
+        }
+        c->Restart();
+    }
 }
 
 void TfmConfig::btnSaveClick()
 {
-    // Written first, so that the restarted services read the new settings.
-    writeParams();
+    // Written first, so that the restarted services read the new settings; on failure the window
+    // stays with its edits.
+    if (!writeParams())
+        return;
     restartRunning();
     accept();
 }
 
 void TfmConfig::actGenerateConnectionFileExecute()
 {
+    if (ConnectionFile::Targets(mKind, mSvcIn->ExePath(), mSvcOut->ExePath()).isEmpty()) {
+        lang::MessageDlgLang(
+            LocaleText(QStringLiteral("Файл подключения к БД не сформирован: ни у одной службы обмена этого "
+                                      "компьютера нет файла программы."),
+                       QStringLiteral("No database connection file was generated: no exchange service of "
+                                      "this computer has a program file.")),
+            lang::MsgDlgType::Warning, lang::mbOK);
+        return;
+    }
     if (anyRunning() &&
         lang::MessageDlgLang(lang::tr(u"vrstrGenerateConfigFileWarning"), lang::MsgDlgType::Warning,
                              lang::mbYes | lang::mbNo) != lang::mrYes)
@@ -744,29 +884,19 @@ void TfmConfig::actGenerateConnectionFileExecute()
         lang::MessageDlgLang(lang::tr(u"vrstrConnectionSchemeEmpty"), lang::MsgDlgType::Error, lang::mbOK);
         return;
     }
-    writeParams();
+    if (!writeParams())
+        return;
     QStringList files;
     try {
         db::Session* session = mDm.session();
-        files = ConnectionFile::Generate(mKind, Params(), mSvcIn->ExePath(), mSvcOut->ExePath(),
-                                         ExchangeAccount(mDm.settings().defaultUser()),
-                                         crypto::CryptConfig::connectionPassPhrase(),
-                                         [this, session](const QString& password, const QString& user) {
-                                             session->startTransaction();
-                                             try {
-                                                 mDm.ChangeUserPassword(password, user);
-                                                 session->commit();
-                                             } catch (...) {
-                                                 if (session->connected())
-                                                     session->rollback();
-                                                 throw;
-                                             }
-                                         });
-    } catch (const db::OraError& e) {
-        lang::ShowMsgBox(this, e.message(), 1);
-        return;
+        files = ConnectionFile::Generate(
+            mKind, Params(), mSvcIn->ExePath(), mSvcOut->ExePath(),
+            ExchangeAccount(mDm.settings().defaultUser()), crypto::CryptConfig::connectionPassPhrase(),
+            [this, session](const QString& password, const QString& user) {
+                db::inTransaction(*session, [&] { mDm.ChangeUserPassword(password, user); });
+            });
     } catch (const std::exception& e) {
-        lang::ShowMsgBox(this, QString::fromUtf8(e.what()), 1);
+        showError(this, e);
         return;
     }
     restartRunning();
@@ -847,6 +977,25 @@ void TfmConfig::ActionsUpdate()
         ->setEnabled(mEmitents->isOpen() && !mEmitents->isEmpty());
 }
 
+TfmConfig::ParamsWriter ExchangeParamsWriter(TdmMain& dm)
+{
+    return [&dm](const ExchangeParams& params) {
+        db::StoredProc* sp = dm.queries().ospSetTEVConfigs;
+        // All keys or none: a failure part-way (a new mail server with the old port) cannot be left
+        // behind for the services to read.
+        db::inTransaction(*dm.session(), [&] {
+            params.Write([sp](const QString& key, const QString& value) {
+                sp->setParam(QStringLiteral("P_PARAM_NAME"), key);
+                sp->setParam(QStringLiteral("P_PARAM_VAL"), value);
+                sp->execProc();
+            });
+        });
+        // What the data module reads next is what was written.
+        if (db::Query* store = dm.queries().oqTEVConfigs; store->isOpen())
+            store->refresh();
+    };
+}
+
 void ShowExchangeSettings(QWidget* owner, TdmMain& dm, int kind)
 {
     db::Session* session = dm.session();
@@ -862,9 +1011,7 @@ void ShowExchangeSettings(QWidget* owner, TdmMain& dm, int kind)
         else if (!importFolder.isEmpty() && !folder.trimmed().isEmpty())
             ExchangeFolders::EnsureFolder(QDir(importFolder).filePath(folder));
     }
-    TfmConfig window(owner, dm, kind, params, [&dm](const ExchangeParams& p) {
-        p.Write([&dm](const QString& key, const QString& value) { dm.SetConfigValue(key, value); });
-    });
+    TfmConfig window(owner, dm, kind, params, ExchangeParamsWriter(dm));
     window.ensureCreated();
     framework::execModal(window);
 }

@@ -32,7 +32,8 @@ class Query;
 // the emitents' encryption. The window edits a copy of the parameters; they reach the portal
 // through the write operation its caller gives it: before a service is started from the window,
 // before connection files are generated, and on "Сохранить" (which then restarts the running
-// services).
+// services). Every field is checked against what the store holds before anything is written; a
+// failed write leaves the window open with its edits and touches no service.
 class TfmConfig : public TTevBaseForm
 {
     Q_OBJECT
@@ -103,7 +104,19 @@ private:
     void updateDependents();
     void chooseFolder(ExchangeFolders::Field field);
     void defaultFolder(ExchangeFolders::Field field);
-    void writeParams();
+    // The window's parameters checked and written as one transaction; false, with the reason
+    // shown, when they are refused or the write failed.
+    bool writeParams();
+    // False, with a message naming the field, when a value is longer than the store holds.
+    bool checkLengths();
+    // Writes the parameters as one transaction; throws on failure.
+    void storeParams();
+    // Before a service is started from the window: throws to cancel the start.
+    void beforeSvcStart();
+    QString fieldName(const QString& key) const;
+    void showField(const QString& key);
+    // Restarts each running service, except one that could not be started again (disabled): it
+    // is left running and the administrator is told.
     void restartRunning();
     bool anyRunning() const;
     void openEmitents(int emitentId);
@@ -170,6 +183,10 @@ private:
     db::Query* mEmitents = nullptr;
     DBGrid* mGrdEmitents = nullptr;
 };
+
+// Writes the exchange parameters to the portal settings as one transaction: every key, or on an
+// error none of them. Values the store cannot hold fail whole; the window refuses them first.
+TfmConfig::ParamsWriter ExchangeParamsWriter(TdmMain& dm);
 
 // What the main window's "Настройки обмена" does: reads the parameters from the portal settings,
 // opens the window for the kind of exchange and lets it write them back.

@@ -4,15 +4,21 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 
 // "Service Control": the state a command waits for and the service's name over a bar that fills in
-// the command's wait hint. It closes when the bar is full or when the command ends.
+// the command's wait hint. It closes when the bar is full or when the command ends. A wait hint is
+// a unit's own timeout, up to an hour: once the command has waited its first poll, "Close" lets the
+// administrator hide the window and leave the command to finish unseen.
 class TfrmSvcProgress : public QDialog
 {
     Q_OBJECT
 
 public:
+    // How long the window stays before it offers "Close": one status poll of its command.
+    static constexpr int kCloseOffered = 1000;
+
     explicit TfrmSvcProgress(QWidget* parent = nullptr);
 
     // Shows the window (again) for a command that is waiting.
@@ -22,11 +28,22 @@ public:
 
     QLabel* label() const { return mLabel; }
     QProgressBar* bar() const { return mBar; }
+    QPushButton* btnClose() const { return mClose; }
+
+signals:
+    // The administrator closed the window; its command goes on.
+    void closedByUser();
+
+public slots:
+    // Esc closes only what "Close" would.
+    void reject() override;
 
 private:
     void tick();
 
     QLabel* mLabel;
     QProgressBar* mBar;
+    QPushButton* mClose;
     QTimer* mTimer;
+    int mShownFor = 0;
 };

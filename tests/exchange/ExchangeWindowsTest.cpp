@@ -25,11 +25,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -104,10 +108,11 @@ protected:
     }
     std::unique_ptr<TfmConfig> window(int kind)
     {
-        auto w = std::make_unique<TfmConfig>(nullptr, *dm, kind, params(), [this](const ExchangeParams& p) {
-            writes << services.requests().size();
-            p.Write([this](const QString& k, const QString& v) { dm->SetConfigValue(k, v); });
-        });
+        auto w = std::make_unique<TfmConfig>(
+            nullptr, *dm, kind, params(), [this, write = ExchangeParamsWriter(*dm)](const ExchangeParams& p) {
+                writes << services.requests().size();
+                write(p);
+            });
         w->ensureCreated();
         w->show();
         QCoreApplication::processEvents();
@@ -507,6 +512,238 @@ TEST_F(ExchangeWindowTest, LostConnectionIsNamedAndSaveWorksAfterReRegistration)
     ASSERT_TRUE(TSvcThreadControler::WaitForIdle(20000));
     EXPECT_EQ(committed("SMTPServer"), "lost.example.org");
     EXPECT_EQ(presenter.count(), 3);
+}
+
+} // namespace
+
+namespace {
+
+const QString kIn = QString::fromLatin1(TfmConfig::kImportService);
+const QString kOut = QString::fromLatin1(TfmConfig::kExportService);
+
+// Every stored setting, one "key=value" a line: what a save may not change half-way.
+QString storedSettings()
+{
+    return PgFixture::instance().adminQuery(
+        QStringLiteral("SELECT string_agg(param_name || '=' || coalesce(param_val, '<null>'), E'\\n' "
+                       "ORDER BY param_name) FROM tev.tev_configs"));
+}
+
+TEST_F(ExchangeWindowTest, SettingsStoreTakesWholeValuesUpTo255CharactersAndRefusesLongerOnes)
+{
+    const QString key = QStringLiteral("TEV_EXCH_LEN_TEST");
+    const QString astral = QString::fromUcs4(U"\U0001F600");
+    struct Case
+    {
+        const char* name;
+        QString value;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"255 Latin", QString(255, 'x'), true},
+        {"255 Cyrillic", QString(255, QChar(0x0416)), true},
+        {"255 outside the BMP (510 UTF-16 units)", astral.repeated(255), true},
+        {"256 Latin", QString(256, 'y'), false},
+        {"300 Cyrillic", QString(300, QChar(0x0417)), false},
+    };
+    dm->SetConfigValue(key, QStringLiteral("before"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = committed(key);
+        if (c.stored) {
+            dm->SetConfigValue(key, c.value);
+            EXPECT_EQ(committed(key), c.value);
+            EXPECT_EQ(dm->GetConfigValue(key), c.value);
+            continue;
+        }
+        try {
+            dm->SetConfigValue(key, c.value);
+            ADD_FAILURE() << "a value longer than the store holds was written";
+        } catch (const db::OraError& e) {
+            EXPECT_EQ(e.code(), 12899);
+            EXPECT_TRUE(e.message().contains(key)) << e.message().toStdString();
+        }
+        EXPECT_EQ(committed(key), before);
+        EXPECT_EQ(dm->GetConfigValue(key), before);
+    }
+}
+
+// Save, a start from the window and the connection files all check every field first: a value
+// the store cannot hold is named, nothing is written, no service is touched, the text stays whole.
+TEST_F(ExchangeWindowTest, ValueTooLongForTheStoreIsRefusedBeforeAnythingIsWritten)
+{
+    services.setState(kOut, ServiceState::Running);
+    const QString before = storedSettings();
+    struct Case
+    {
+        const char* edit;
+        QString value;
+        QString field;
+        QString page;
+    };
+    const Case cases[] = {
+        {"edtFolderWebImport", "/srv/tev/" + QString(291, 'd'), "Импорт: Рабочий каталог", "Импорт"},
+        {"edtSMTPSender", QString(256, QChar(0x0416)), "SMTP (экспорт): Адрес отправителя", "Эл. почта"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        auto w = window(3);
+        auto* edit = w->findChild<QLineEdit*>(c.edit);
+        edit->setText(c.value);
+        RecordingPresenter presenter; // answers Yes to the question about running services
+        w->btnSave()->click();
+        w->action("actStartIn")->trigger();
+        w->action("actGenerateConnectionFile")->trigger();
+        ASSERT_EQ(presenter.count(), 4) << shownTexts(presenter.requests());
+        const QString refusal = presenter.requests()[0].text;
+        EXPECT_TRUE(refusal.contains(c.field)) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains("255")) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QString::number(c.value.size()))) << refusal.toStdString();
+        EXPECT_EQ(presenter.requests()[1].text, refusal);
+        EXPECT_EQ(presenter.requests()[3].text, refusal);
+        EXPECT_EQ(w->sideBar()->currentItem()->text(), c.page);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_NE(w->result(), QDialog::Accepted);
+        EXPECT_EQ(edit->text(), c.value);
+    }
+    ASSERT_TRUE(TSvcThreadControler::WaitForIdle(10000));
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_TRUE(services.requests().isEmpty());
+    EXPECT_EQ(storedSettings(), before);
+    EXPECT_FALSE(QFile::exists(mDir.filePath("in/Connection.ini")));
+    EXPECT_FALSE(QFile::exists(mDir.filePath("out/Connection.ini")));
+}
+
+// A failure on the last key (refused by the portal, or the connection ending there) leaves every
+// key as it was, the window open with its edits and the services untouched; Save works after.
+TEST_F(ExchangeWindowTest, SaveWritesEveryKeyOrNone)
+{
+    services.setState(kOut, ServiceState::Running);
+    struct Case
+    {
+        const char* name;
+        const char* onLastKey;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"the last key refused", "RAISE EXCEPTION 'ORA-20001: POP3Ssl refused by the test'", false},
+        {"the connection ended on the last key", "PERFORM pg_terminate_backend(pg_backend_pid())", true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        PgFixture::instance().adminQuery(
+            QStringLiteral("CREATE OR REPLACE FUNCTION tev.exch_test_last_key() RETURNS trigger "
+                           "LANGUAGE plpgsql SECURITY DEFINER AS $$ BEGIN "
+                           "IF NEW.param_name = 'POP3Ssl' THEN %1; END IF; RETURN NEW; END $$; "
+                           "DROP TRIGGER IF EXISTS exch_test_last_key ON tev.tev_configs; "
+                           "CREATE TRIGGER exch_test_last_key BEFORE INSERT OR UPDATE ON tev.tev_configs "
+                           "FOR EACH ROW EXECUTE FUNCTION tev.exch_test_last_key()")
+                .arg(QString::fromLatin1(c.onLastKey)));
+        const QString before = storedSettings();
+        const qsizetype requestsBefore = services.requests().size();
+        const QString server = QStringLiteral("smtp%1.example.org").arg(round);
+        auto w = window(3);
+        w->findChild<QLineEdit*>("edtSMTPServer")->setText(server);
+        w->findChild<QSpinBox*>("seSMTPPort")->setValue(2524 + round);
+        RecordingPresenter presenter;
+        w->btnSave()->click();
+        ASSERT_EQ(presenter.count(), 1) << shownTexts(presenter.requests());
+        if (c.lost)
+            EXPECT_EQ(presenter.last().text, lang::tr(u"rstrNotConnectByLan"));
+        else
+            EXPECT_TRUE(presenter.last().text.contains("POP3Ssl refused by the test"))
+                << presenter.last().text.toStdString();
+        EXPECT_EQ(storedSettings(), before);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_NE(w->result(), QDialog::Accepted);
+        EXPECT_EQ(w->findChild<QLineEdit*>("edtSMTPServer")->text(), server);
+        EXPECT_EQ(w->findChild<QSpinBox*>("seSMTPPort")->value(), 2524 + round);
+        ASSERT_TRUE(TSvcThreadControler::WaitForIdle(10000));
+        EXPECT_EQ(services.requests().size(), requestsBefore);
+
+        PgFixture::instance().adminQuery(
+            QStringLiteral("DROP TRIGGER exch_test_last_key ON tev.tev_configs"));
+        if (c.lost)
+            dm->session()->connectAttempt(); // re-registration
+        w->btnSave()->click();
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(presenter.count(), 1) << shownTexts(presenter.requests());
+        EXPECT_EQ(committed("SMTPServer"), server);
+        EXPECT_EQ(committed("SMTPPort"), QString::number(2524 + round));
+        EXPECT_EQ(committed("POP3Ssl"), "0");
+        ASSERT_TRUE(TSvcThreadControler::WaitForIdle(20000)); // the restart that followed
+    }
+}
+
+TEST_F(ExchangeWindowTest, NoProgramFileNoConnectionFileAndNoRestart)
+{
+    struct Case
+    {
+        int kind;
+        bool inProgram, outProgram;
+    };
+    // Kind 1 needs the import program, kind 2 the export program.
+    const Case cases[] = {{3, false, false}, {1, false, true}, {2, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        services.install(kIn, c.inProgram ? inProgram : QString(), ServiceState::Running);
+        services.install(kOut, c.outProgram ? outProgram : QString(), ServiceState::Running);
+        auto w = window(c.kind);
+        RecordingPresenter presenter;
+        w->action("actGenerateConnectionFile")->trigger();
+        ASSERT_EQ(presenter.count(), 1) << shownTexts(presenter.requests());
+        EXPECT_EQ(presenter.last().icon, lang::MsgIcon::Warning);
+        EXPECT_FALSE(presenter.last().text.contains(lang::tr(u"vrstrDBConnectionFileGenerated")));
+    }
+    ASSERT_TRUE(TSvcThreadControler::WaitForIdle(10000));
+    EXPECT_TRUE(writes.isEmpty());
+    EXPECT_TRUE(services.requests().isEmpty());
+    EXPECT_FALSE(QFile::exists(mDir.filePath("in/Connection.ini")));
+    EXPECT_FALSE(QFile::exists(mDir.filePath("out/Connection.ini")));
+}
+
+TEST_F(ExchangeWindowTest, SaveLeavesADisabledRunningServiceRunning)
+{
+    services.setState(kIn, ServiceState::Running);
+    services.setState(kOut, ServiceState::Running);
+    services.setStartTypeOf(kOut, ServiceStartType::Disabled);
+    auto w = window(3);
+    w->findChild<QLineEdit*>("edtSMTPServer")->setText("disabled.example.org");
+    RecordingPresenter presenter;
+    w->btnSave()->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    ASSERT_TRUE(TSvcThreadControler::WaitForIdle(20000));
+    ASSERT_EQ(presenter.count(), 1) << shownTexts(presenter.requests());
+    EXPECT_EQ(presenter.last().icon, lang::MsgIcon::Warning);
+    EXPECT_TRUE(presenter.last().text.contains(kOut)) << presenter.last().text.toStdString();
+    EXPECT_EQ(services.requests(),
+              (QStringList{"stop srvTEVWebInSrvc.service", "start srvTEVWebInSrvc.service"}));
+    EXPECT_EQ(services.state(kOut), ServiceState::Running);
+    EXPECT_EQ(committed("SMTPServer"), "disabled.example.org");
+}
+
+// The parameters cannot be written before a start: the error is shown, nothing is started and the
+// watch keeps showing the service's state.
+TEST_F(ExchangeWindowTest, FailedWriteBeforeAStartIsShownAndTheWatchGoesOn)
+{
+    auto w = window(3);
+    ASSERT_TRUE(w->action("actStartIn")->isEnabled());
+    RecordingPresenter presenter;
+    endConnection(*dm->session());
+    w->action("actStartIn")->trigger();
+    ASSERT_EQ(presenter.count(), 1) << shownTexts(presenter.requests());
+    EXPECT_EQ(presenter.last().text, lang::tr(u"rstrNotConnectByLan"));
+    EXPECT_TRUE(w->svcIn()->Timer()->isActive());
+    ASSERT_TRUE(TSvcThreadControler::WaitForIdle(10000));
+    EXPECT_TRUE(services.requests().isEmpty());
+
+    services.setState(kIn, ServiceState::Running);
+    auto* state = w->findChild<QLabel*>("lblStateIn");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->text() == "Started"; }, 5000))
+        << state->text().toStdString();
+    EXPECT_TRUE(w->action("actStopIn")->isEnabled());
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 #include "TSvcActionSet.h"
 #include "TSvcControler.h"
 #include "TSvcThreadControler.h"
+#include "TfrmSvcProgress.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMutex>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -17,6 +20,8 @@ namespace {
 
 const QString kFast = QStringLiteral("srvTEVWebInSrvc");  // starts and stops at once
 const QString kSlow = QStringLiteral("srvTEVWebOutSrvc"); // two seconds to start, two to stop
+// Never tells systemd it has started, and has no start timeout.
+const QString kNever = QStringLiteral("srvTEVWebNeverSrvc");
 
 // Forwards to systemd and writes down every call: what, when, on which thread, and the state read.
 class RecordingManager : public IServiceManager
@@ -119,6 +124,10 @@ protected:
                            "TimeoutStopSec=20\n")
                     .arg(script) +
                 install);
+        host->addUnit(kNever + QStringLiteral(".service"),
+                      QStringLiteral("[Unit]\nDescription=TEV web never started\n[Service]\nType=notify\n"
+                                     "ExecStart=%1 --never\nTimeoutStartSec=infinity\n")
+                          .arg(script));
         started = host->start();
         if (started)
             manager = new SystemdServiceManager(host->busAddress());
@@ -321,6 +330,47 @@ TEST_F(SystemdServiceTest, ControllerWatchesAndCommandsAUnit)
         EXPECT_TRUE(QTest::qWaitFor([&] { return label.text() == "Stopped - Manual"; }, 15000))
             << label.text().toStdString();
         EXPECT_TRUE(TSvcThreadControler::WaitForIdle(30000));
+    }
+    setServiceManager(previous);
+}
+
+// The progress window of a start that never completes offers Close; the command goes on unseen
+// and ends when the unit settles, and the watch shows each state.
+TEST_F(SystemdServiceTest, StartThatNeverCompletesCanBeLeftToTheBackground)
+{
+    settle(kNever, ServiceState::Stopped);
+    IServiceManager* previous = setServiceManager(manager);
+    {
+        TSvcControler controler;
+        QLabel label;
+        controler.SetLabelSet(slsEnglish);
+        controler.SetServiceLabel(&label);
+        controler.SetServiceName(kNever);
+        TSvcThreadControler::Run(kNever, svcStart, slsEnglish);
+        TfrmSvcProgress* window = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* p = qobject_cast<TfrmSvcProgress*>(w);
+                        p && p->isVisible() && p->label()->text().endsWith("TEV web never started"))
+                        window = p;
+                return window != nullptr;
+            },
+            15000));
+        EXPECT_EQ(window->bar()->maximum(), 3600 * 1000); // "infinity", capped at an hour
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->btnClose()->isHidden(); }, 5000));
+        window->btnClose()->click();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label.text() == "Start pending"; }, 5000))
+            << label.text().toStdString();
+        EXPECT_FALSE(TSvcThreadControler::WaitForIdle(0));
+
+        // Stopping the unit cancels its start: the command ends, unseen.
+        EXPECT_TRUE(manager->stop(kNever));
+        EXPECT_TRUE(TSvcThreadControler::WaitForIdle(30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label.text() == "Stopped"; }, 15000))
+            << label.text().toStdString();
+        EXPECT_FALSE(window->isVisible());
     }
     setServiceManager(previous);
 }

@@ -2,6 +2,8 @@
 
 #include "ExchangeTestApp.h"
 #include "InMemoryServiceManager.h"
+#include "OraError.h"
+#include "RecordingPresenter.h"
 #include "TSvcActionSet.h"
 #include "TSvcThreadControler.h"
 #include "TfrmSvcProgress.h"
@@ -10,7 +12,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,6 +139,11 @@ TEST_F(ControlerTest, StartTypeListSetsTheStartType)
     EXPECT_TRUE(stop.isEnabled());
     EXPECT_FALSE(restart.isEnabled());
     EXPECT_FALSE(start.isEnabled());
+    // Nor by a restart asked for directly: stopped, it could not be started again.
+    controler->Restart();
+    ASSERT_TRUE(TSvcThreadControler::WaitForIdle(10000));
+    EXPECT_FALSE(services.requests().contains("stop srvTEVWebOutSrvc.service"));
+    EXPECT_EQ(services.state(kService), ServiceState::Running);
     emit combo.activated(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controler->RunType() == srtAuto; }, 10000));
     EXPECT_EQ(combo.currentText(), "Auto");
@@ -160,6 +169,47 @@ TEST_F(ControlerTest, WatchEventsComeAroundEveryQuery)
     EXPECT_EQ(after.first(), svsStopped);
 }
 
+// What runs before a start may fail: the start is cancelled, the error shown (an abandoned write
+// silently), and the watch goes on.
+TEST_F(ControlerTest, FailureBeforeAStartIsShownAndTheWatchGoesOn)
+{
+    services.install(kService, "/opt/tev/out/tev-web-out");
+    controler->SetServiceName(kService);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"an error",
+         [] { throw std::runtime_error("the settings could not be written"); },
+         {"the settings could not be written"}},
+        {"a database error", [] { throw db::OraError(20001, "ORA-20001: refused"); }, {"ORA-20001: refused"}},
+        {"abandoned", [] { throw db::Abort(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QMetaObject::Connection hook =
+            QObject::connect(controler.get(), &TSvcControler::OnBeforeSvcStart, c.before);
+        RecordingPresenter presenter;
+        ASSERT_TRUE(start.isEnabled());
+        start.trigger();
+        QObject::disconnect(hook);
+        QStringList shown;
+        for (const lang::MessageRequest& r : presenter.requests())
+            shown << r.text;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(controler->Timer()->isActive());
+        TSvcThreadControler::WaitForIdle(10000);
+        EXPECT_TRUE(services.requests().isEmpty());
+    }
+    // The watch still follows the service.
+    services.setState(kService, ServiceState::Running);
+    EXPECT_TRUE(shows("Started"));
+    EXPECT_TRUE(stop.isEnabled());
+}
+
 TEST(SvcProgressTest, WindowShowsStateAndNameAndClosesWhenTheBarIsFull)
 {
     exchangeTestApp();
@@ -174,6 +224,84 @@ TEST(SvcProgressTest, WindowShowsStateAndNameAndClosesWhenTheBarIsFull)
     window.Start("Stop pending", "TEV web export", 90000);
     window.Finish(); // the command ended long before its wait hint
     EXPECT_FALSE(window.isVisible());
+}
+
+// Accepts a start and stays starting, like a unit whose start never completes and that has no
+// start timeout of its own (its wait hint is the hour's cap).
+class NeverStarts : public InMemoryServiceManager
+{
+public:
+    ServiceStatus query(const QString& service) override
+    {
+        ServiceStatus status = InMemoryServiceManager::query(service);
+        status.startWaitHint = 3600 * 1000;
+        return status;
+    }
+    bool start(const QString& service) override
+    {
+        if (!InMemoryServiceManager::start(service))
+            return false;
+        setState(service, ServiceState::StartPending);
+        return true;
+    }
+};
+
+TfrmSvcProgress* shownProgressWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfrmSvcProgress*>(w); p && p->isVisible())
+            return p;
+    return nullptr;
+}
+
+TEST(SvcProgressTest, CloseHidesTheWindowAndTheCommandFinishesUnseen)
+{
+    exchangeTestApp();
+    NeverStarts services;
+    services.install(kService, "/opt/tev/out/tev-web-out");
+    IServiceManager* previous = setServiceManager(&services);
+    QLabel state;
+    auto controler = std::make_unique<TSvcControler>();
+    controler->SetLabelSet(slsEnglish);
+    controler->SetServiceLabel(&state);
+    controler->SetServiceName(kService);
+    // Earlier commands' windows are gone.
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownProgressWindow() == nullptr; }, 5000));
+
+    TSvcThreadControler::Run(kService, svcStart, slsEnglish);
+    TfrmSvcProgress* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = shownProgressWindow()) != nullptr; }, 5000));
+    EXPECT_EQ(window->bar()->maximum(), 3600 * 1000);
+    // Nothing to close at first, not even with Esc.
+    EXPECT_TRUE(window->btnClose()->isHidden());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->btnClose()->isHidden(); }, 5000));
+    EXPECT_EQ(window->btnClose()->text(), "Закрыть");
+    window->btnClose()->click();
+    EXPECT_FALSE(window->isVisible());
+
+    // The command goes on unseen; the watch shows where the service is.
+    QTest::qWait(2 * TSvcThreadControler::kPollInterval);
+    EXPECT_FALSE(TSvcThreadControler::WaitForIdle(0));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(state.text(), "Start pending");
+    services.setState(kService, ServiceState::Running);
+    EXPECT_TRUE(TSvcThreadControler::WaitForIdle(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.text() == "Started"; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+
+    // The next command shows the window again.
+    services.setState(kService, ServiceState::Stopped);
+    TSvcThreadControler::Run(kService, svcStart, slsEnglish);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownProgressWindow() == window; }, 5000));
+    EXPECT_TRUE(window->btnClose()->isHidden());
+    services.setState(kService, ServiceState::Running);
+    EXPECT_TRUE(TSvcThreadControler::WaitForIdle(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    controler.reset();
+    setServiceManager(previous);
 }
 
 TEST(SvcProgressTest, CommandClosesItsProgressWindowWhenItEnds)
