@@ -80,6 +80,9 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return mInTransaction; }
+    // How many db::inTransaction calls run on this session now: an inner one leaves the commit and
+    // the roll-back to the outermost.
+    int transactionScopes() const { return mTransactionScopes; }
     void savepoint(const QString& name);
     void rollbackToSavepoint(const QString& name);
 
@@ -133,6 +136,8 @@ private:
     int mRetries = 3;
     pg_conn* mConn = nullptr;
     bool mInTransaction = false;
+    int mTransactionScopes = 0;
+    friend void inTransaction(Session&, const std::function<void()>&);
     BeforeConnectHook mBeforeConnect;
     ErrorHook mOnError;
     ConnectionChangeHook mOnConnectionChange;

@@ -235,12 +235,25 @@ TEST_F(SessionTest, OneTransactionHelperCommitsOrRollsBackAndKeepsTheFirstError)
     }
     EXPECT_EQ(count(*s, "id = 3"), 0);
 
+    // A run inside another is part of it: the outer failure undoes the inner run's work too.
+    try {
+        inTransaction(*s, [&] {
+            inTransaction(*s, [&] { exec(*s, "insert into public.tx_probe values (6, 'f')"); });
+            exec(*s, "insert into public.tx_probe values (2, 'dup')");
+        });
+        FAIL() << "duplicate key accepted";
+    } catch (const OraError& e) {
+        EXPECT_EQ(e.code(), 1);
+    }
+    EXPECT_EQ(count(*s, "id = 6"), 0);
+
     // The connection ends inside the run: the error is the lost connection, not the failed
     // roll-back's "not connected".
     try {
         inTransaction(*s, [&] {
             exec(*s, "insert into public.tx_probe values (4, 'd')");
-            PgFixture::instance().adminQuery(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(s->backendPid()));
+            PgFixture::instance().adminQuery(
+                QStringLiteral("SELECT pg_terminate_backend(%1)").arg(s->backendPid()));
             exec(*s, "insert into public.tx_probe values (5, 'e')");
         });
         FAIL() << "run on a dead connection succeeded";
