@@ -28,6 +28,7 @@
 #include "TfrmLimitsEdit.h"
 #include "TfrmLoginEdit.h"
 #include "TfrmSelectEmitent.h"
+#include "Transaction.h"
 #include "ui_ClientsWorkArea.h"
 
 #include <QAction>
@@ -844,13 +845,12 @@ void ClientsWorkArea::ApplyGroupEdit(const ClientPermissions::GroupChoice& choic
     QString error;
     // One transaction: a client that fails part-way leaves every client as it was.
     try {
-        session->startTransaction();
-        for (const GroupClient& client : clients)
-            pkg->execProc(QStringLiteral("update_client_from_group"), groupParams(choice, settings, client));
-        session->commit();
+        db::inTransaction(*session, [&] {
+            for (const GroupClient& client : clients)
+                pkg->execProc(QStringLiteral("update_client_from_group"),
+                              groupParams(choice, settings, client));
+        });
     } catch (const std::exception& e) {
-        if (session->connected())
-            session->rollback();
         error = ErrorText(e);
     }
     mClients->refresh();
@@ -878,19 +878,13 @@ void ClientsWorkArea::actAddDescribeExecute()
     if (framework::execModal(dialog) != QDialog::Accepted)
         return;
     const QDateTime date = dialog.dateEnd();
-    db::Session* session = mDm.session();
     db::Package* pkg = mDm.queries().TEV_UTILS;
     bool duplicate = false;
-    try {
+    // A duplicate adds nothing: committing it ends the transaction all the same.
+    db::inTransaction(*mDm.session(), [&] {
         pkg->execProc(QStringLiteral("create_describe"), {client, date, dialog.comment()});
         duplicate = pkg->paramByName(QStringLiteral("P_ERROR")).value().toInt() == 1;
-        if (!duplicate)
-            session->commit();
-    } catch (...) {
-        if (session->connected())
-            session->rollback();
-        throw;
-    }
+    });
     db::Query* describes = mDm.queries().oqDescribes;
     if (duplicate) {
         lang::ShowMsgBox(window(), lang::tr(u"rstrDateBlockExistForClient"), 2);
@@ -915,17 +909,11 @@ void ClientsWorkArea::actEditDescribeExecute()
     const QDateTime date = dialog.dateEnd();
     if (date == oldDate && dialog.comment() == oldComment)
         return;
-    db::Session* session = mDm.session();
-    try {
+    db::inTransaction(*mDm.session(), [&] {
         mDm.queries().TEV_UTILS->execProc(
             QStringLiteral("CHANGE_DESCRIBE"),
             {describes->value(QStringLiteral("WBD_ID")), date, dialog.comment()});
-        session->commit();
-    } catch (...) {
-        if (session->connected())
-            session->rollback();
-        throw;
-    }
+    });
     openDescribes();
     describes->locate(QStringLiteral("WBD_DATE_END"), date);
 }
@@ -938,16 +926,10 @@ void ClientsWorkArea::actDelDescribeExecute()
     if (lang::MessageDlgLang(lang::tr(u"rstrDeleteDescribeQuest"), lang::MsgDlgType::Confirmation,
                              lang::mbOK | lang::mbCancel) != lang::mrOk)
         return;
-    db::Session* session = mDm.session();
-    try {
+    db::inTransaction(*mDm.session(), [&] {
         mDm.queries().TEV_UTILS->execProc(QStringLiteral("DELETE_DESCRIBE"),
                                           {describes->value(QStringLiteral("WBD_ID"))});
-        session->commit();
-    } catch (...) {
-        if (session->connected())
-            session->rollback();
-        throw;
-    }
+    });
     openDescribes();
 }
 
@@ -998,19 +980,12 @@ void ClientsWorkArea::actResetLockExecute()
     db::Query* logins = mDm.queries().qryLogins;
     if (!hasRows(logins))
         return;
-    db::Session* session = mDm.session();
     db::StoredProc* sp = mDm.queries().ospUnlockLogin;
-    session->startTransaction();
-    try {
+    db::inTransaction(*mDm.session(), [&] {
         sp->prepare();
         sp->setParam(QStringLiteral("P_LOGIN_ID"), logins->value(SharedQueries::Logins::kIdField));
         sp->execProc();
-        session->commit();
-    } catch (...) {
-        if (session->connected())
-            session->rollback();
-        throw;
-    }
+    });
     lang::ShowMsgBox(window(), lang::tr(u"vrstrLoginUnlocked"), 2);
 }
 

@@ -9,6 +9,7 @@
 #include "Query.h"
 #include "Session.h"
 #include "TdmMain.h"
+#include "Transaction.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -220,19 +221,13 @@ void TfmLoginAdd::btnOkClick()
     if (pkg->execFunc(QStringLiteral("DUP_LOGIN"), {0, login}).toInt() == 1)
         return refuse(u"rstrLoginExistsInSystem");
 
-    db::Session* session = mDm.session();
-    try {
+    db::inTransaction(*mDm.session(), [&] {
         pkg->execProc(QStringLiteral("CREATELOGIN"),
                       {0, mClientId, holder ? mHolders->currentData() : QVariant(), login, password,
                        mActive->isChecked() ? 1 : 0, mJournalising->isChecked() ? 1 : 0,
                        holder ? mAccess->currentIndex() : 0, holder ? mEmail->text() : QString(), 0});
         mLoginId = pkg->paramByName(QStringLiteral("P_LOGIN_ID")).value().toInt();
-        session->commit();
-    } catch (...) {
-        if (session->connected())
-            session->rollback();
-        throw;
-    }
+    });
     accept();
 }
 

@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "TdmMain.h"
 #include "TfmLoginAdd.h"
+#include "Transaction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,23 +123,21 @@ void TfrmLoginEdit::btnOkClick()
         lang::ShowMsgBox(this, lang::tr(u"rstrLoginExistsInSystem"), 2);
         return;
     }
-    db::Session* session = mDm.session();
     try {
-        db::Query* call = mDm.queries().qryCallProc;
-        call->close();
-        call->setSql(QString::fromLatin1(kUpdateLogin));
-        call->setMacro(QStringLiteral("shema"), mDm.ActiveScheme());
-        call->setParam(QStringLiteral("pID"), mRow.id);
-        call->setParam(QStringLiteral("pLogin"), login);
-        call->setParam(QStringLiteral("pIsActive"), mActive->isChecked() ? 1 : 0);
-        call->setParam(QStringLiteral("pIsJournalising"), mJournalising->isChecked() ? 1 : 0);
-        call->setParam(QStringLiteral("pStateHolder"), mAccess->currentIndex());
-        call->setParam(QStringLiteral("pEmail"), mEmail->text());
-        call->execSql();
-        session->commit();
+        db::inTransaction(*mDm.session(), [&] {
+            db::Query* call = mDm.queries().qryCallProc;
+            call->close();
+            call->setSql(QString::fromLatin1(kUpdateLogin));
+            call->setMacro(QStringLiteral("shema"), mDm.ActiveScheme());
+            call->setParam(QStringLiteral("pID"), mRow.id);
+            call->setParam(QStringLiteral("pLogin"), login);
+            call->setParam(QStringLiteral("pIsActive"), mActive->isChecked() ? 1 : 0);
+            call->setParam(QStringLiteral("pIsJournalising"), mJournalising->isChecked() ? 1 : 0);
+            call->setParam(QStringLiteral("pStateHolder"), mAccess->currentIndex());
+            call->setParam(QStringLiteral("pEmail"), mEmail->text());
+            call->execSql();
+        });
     } catch (const std::exception& e) {
-        if (session->connected())
-            session->rollback();
         lang::ShowMsgBoxCaption(this, lang::tr(u"rstrLoginUpdateError") + QStringLiteral(": ") + ErrorText(e),
                                 lang::tr(u"rstrError"), 1);
         return;

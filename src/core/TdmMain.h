@@ -124,9 +124,7 @@ private:
     void installSessionHooks();
 
     QString serviceHost(const char* settingKey, const char* serviceName);
-    // Runs portal calls in a transaction of their own: commit, or roll back and pass the error on.
-    void inOwnTransaction(const std::function<void()>& call);
-    // The same, with errors dropped after the roll-back.
+    // Sets or swaps (value 2) the flag of the dataset's current row in a transaction of its own.
     void setVisibility(db::Dataset* dataset, int value);
     // Runs the write, then reads the list again on the same row number; the write's error wins.
     static void rereadAfter(db::Query* list, const std::function<void()>& write);

@@ -118,7 +118,7 @@ bool TdmMain::PasswordCheckEnabled()
 void TdmMain::SetLoginPassword(int loginId, const QString& password, bool temporary)
 {
     db::StoredProc* sp = mQueries->ospUpdateLoginPassword;
-    inOwnTransaction([&] {
+    db::inTransaction(*mSession, [&] {
         sp->setParam(QStringLiteral("P_TEV_ID"), loginId);
         sp->setParam(QStringLiteral("P_TEV_PASSWORD"), password);
         sp->setParam(QStringLiteral("P_IS_TEMP_PASSWORD"), temporary ? 1 : 0);
@@ -158,25 +158,11 @@ void TdmMain::ChangeUserPassword(const QString& password, const QString& user)
     QString quoted = password;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     script->setMacro(QStringLiteral("new_password"), QLatin1Char('"') + quoted + QLatin1Char('"'));
-    script->execute();
-    own.commit();
+    db::inTransaction(own, [&] { script->execute(); });
     own.disconnect();
     // A later reconnect (or the next change) signs in with what the server now expects.
     if (user.trimmed().compare(mSession->username().trimmed(), Qt::CaseInsensitive) == 0)
         mSession->setPassword(password);
-}
-
-void TdmMain::inOwnTransaction(const std::function<void()>& call)
-{
-    mSession->startTransaction();
-    try {
-        call();
-        mSession->commit();
-    } catch (...) {
-        if (mSession->connected())
-            mSession->rollback();
-        throw;
-    }
 }
 
 int TdmMain::SwapFlag(int current)
@@ -191,7 +177,9 @@ void TdmMain::setVisibility(db::Dataset* dataset, int value)
     const QVariant shown = dataset->value(QStringLiteral("ISVISIBLE"));
     const int v = value > 1 ? SwapFlag(shown.isNull() ? 0 : shown.toInt()) : value;
     const QVariant id = dataset->value(QStringLiteral("EMITENT_ID_WEB"));
-    db::inTransaction(*mSession, [&] { mQueries->TEV_UTILS->execProc(QStringLiteral("SET_POS_VISIBLE"), {id, v}); });
+    db::inTransaction(*mSession, [&] {
+        mQueries->TEV_UTILS->execProc(QStringLiteral("SET_POS_VISIBLE"), {id, v});
+    });
 }
 
 void TdmMain::rereadAfter(db::Query* list, const std::function<void()>& write)
@@ -285,7 +273,7 @@ void TdmMain::ToggleHideDiscount()
 void TdmMain::SetEmitentCrypt(int emitentId, int importFlag, int exportFlag)
 {
     db::StoredProc* sp = mQueries->ospUpdEmitentCrypt;
-    inOwnTransaction([&] {
+    db::inTransaction(*mSession, [&] {
         sp->setParam(QStringLiteral("P_EMITENT_ID"), emitentId);
         sp->setParam(QStringLiteral("P_USE_IMPORT_CRYPT"), importFlag);
         sp->setParam(QStringLiteral("P_USE_EXPORT_CRYPT"), exportFlag);
@@ -296,7 +284,7 @@ void TdmMain::SetEmitentCrypt(int emitentId, int importFlag, int exportFlag)
 void TdmMain::SetEmitentExportKey(int emitentId, const QString& keyData)
 {
     db::StoredProc* sp = mQueries->ospUpdEmitentExportKey;
-    inOwnTransaction([&] {
+    db::inTransaction(*mSession, [&] {
         sp->setParam(QStringLiteral("P_EMITENT_ID"), emitentId);
         sp->setParam(QStringLiteral("P_EXPORT_KEY_DATA"), keyData);
         sp->execProc();

@@ -851,35 +851,36 @@ void TBaseForm::massSelect(DBGrid* grid, int mode)
     }
     QPointer<QWidget> focused = focusWidget();
     setEnabled(false);
-    struct Enable
-    {
-        TBaseForm* form;
-        QPointer<QWidget> focused;
-        ~Enable()
-        {
-            // What the user did meanwhile reaches a disabled window and is dropped.
-            QCoreApplication::processEvents();
-            form->setEnabled(true);
-            if (focused)
-                focused->setFocus();
+    // Not from a destructor: the events handled here run any handler, which may fail.
+    const auto enableAgain = [this, focused] {
+        // What the user did meanwhile reaches a disabled window and is dropped.
+        QCoreApplication::processEvents();
+        setEnabled(true);
+        if (focused)
+            focused->setFocus();
+    };
+    try {
+        if (HasSelectedRange()) {
+            const auto [a, b] = GetRangeBoundA();
+            const auto [c, d] = GetRangeBoundB();
+            if (mode == smCheck)
+                adapter->CheckRange(a, b, c, d);
+            else if (mode == smUncheck)
+                adapter->UncheckRange(a, b, c, d);
+            else
+                adapter->InvertRange(a, b, c, d);
+        } else if (mode == smCheck) {
+            adapter->CheckAll();
+        } else if (mode == smUncheck) {
+            adapter->UncheckAll();
+        } else {
+            adapter->InvertAll();
         }
-    } enable{this, focused};
-    if (HasSelectedRange()) {
-        const auto [a, b] = GetRangeBoundA();
-        const auto [c, d] = GetRangeBoundB();
-        if (mode == smCheck)
-            adapter->CheckRange(a, b, c, d);
-        else if (mode == smUncheck)
-            adapter->UncheckRange(a, b, c, d);
-        else
-            adapter->InvertRange(a, b, c, d);
-    } else if (mode == smCheck) {
-        adapter->CheckAll();
-    } else if (mode == smUncheck) {
-        adapter->UncheckAll();
-    } else {
-        adapter->InvertAll();
+    } catch (...) {
+        enableAgain();
+        throw;
     }
+    enableAgain();
 }
 
 // ---- shared actions -----------------------------------------------------------------------------

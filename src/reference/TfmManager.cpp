@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 using M = ManagerQueries::Managers;
 using E = ManagerQueries::Emitents;
@@ -352,30 +353,18 @@ void TfmManager::acAddEmitentExecute()
         return;
     const QVariant managerId = currentManagerId();
     db::StoredProc* freeList = mDm.queries().ospGetFreeEmitent;
-    bool failed = false;
-    QString reason;
-    {
-        // However this ends, the free list is closed and the manager's emitents are read again.
-        struct Finish
-        {
-            TfmManager* window;
-            db::StoredProc* list;
-            ~Finish()
-            {
-                list->close();
-                window->reopenEmitents({});
-            }
-        } finish{this, freeList};
-
+    QList<QVariant> chosen;
+    bool accepted = false;
+    // Closing the list and reading the manager's emitents again may fail themselves (a lost
+    // connection), so they run here in the open, never while an error is on its way.
+    try {
         freeList->close();
         freeList->setParam(name(F::kManagerParam), managerId);
         freeList->open();
-        QList<QVariant> chosen;
-        {
-            TfmSelectEmForManager choice(freeList, this);
-            choice.ensureCreated();
-            if (framework::execModal(choice) != QDialog::Accepted)
-                return;
+        TfmSelectEmForManager choice(freeList, this);
+        choice.ensureCreated();
+        accepted = framework::execModal(choice) == QDialog::Accepted;
+        if (accepted) {
             const int tick = freeList->fieldIndex(name(F::kChoice));
             const int key = freeList->fieldIndex(name(F::kId));
             for (int row = 0; row < freeList->recordCount(); ++row) {
@@ -384,6 +373,14 @@ void TfmManager::acAddEmitentExecute()
                     chosen << freeList->value(row, key);
             }
         }
+    } catch (...) {
+        freeList->close();
+        throw;
+    }
+    freeList->close();
+
+    std::optional<QString> refusal;
+    if (accepted) {
         db::StoredProc* give = mDm.queries().ospAddEmForManager;
         try {
             // All of them or none: a refusal in the middle takes back those given before it.
@@ -395,14 +392,18 @@ void TfmManager::acAddEmitentExecute()
                 }
             });
         } catch (const db::OraError& e) {
-            failed = true;
-            reason = e.message();
+            // Without the connection nothing can be read again: the usual connection message.
+            if (!GetSession()->connected())
+                throw;
+            refusal = e.message();
         }
     }
-    if (!failed)
+    // Whatever happened, the list shows what the portal holds (another console may have given some).
+    reopenEmitents({});
+    if (!refusal)
         return;
     lang::MessageRequest box;
-    box.text = AddEmitentsErrorText(reason);
+    box.text = AddEmitentsErrorText(*refusal);
     box.owner = this;
     box.buttons = {{lang::mrOk, lang::tr(u"rstrOk")}};
     lang::messagePresenter().show(box);

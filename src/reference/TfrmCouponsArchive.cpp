@@ -13,6 +13,7 @@
 #include "SharedQueries.h"
 #include "StoredProc.h"
 #include "TdmMain.h"
+#include "Transaction.h"
 #include "ui_TfrmCouponsArchive.h"
 
 #include <QAction>
@@ -211,13 +212,15 @@ void TfrmCouponsArchive::acArchiveExecute()
     db::Session* session = mDm.session();
     db::StoredProc* proc = mDm.queries().ospArchiveCoupons;
     try {
-        proc->setParam(QStringLiteral("P_DATE"), QDateTime(day, QTime(0, 0)));
-        proc->setParam(QStringLiteral("P_CUR_ARCHIVE_ID"), continued);
-        proc->execProc();
-        session->commit();
+        db::inTransaction(*session, [&] {
+            proc->setParam(QStringLiteral("P_DATE"), QDateTime(day, QTime(0, 0)));
+            proc->setParam(QStringLiteral("P_CUR_ARCHIVE_ID"), continued);
+            proc->execProc();
+        });
     } catch (const std::exception& e) {
-        session->rollback();
-        reopenSessions();
+        // The run's error is the one to show; without the connection the list keeps what it showed.
+        if (session->connected())
+            reopenSessions();
         lang::MessageDlgLang(errorText(e), lang::MsgDlgType::Error, lang::mbOK);
         return;
     }

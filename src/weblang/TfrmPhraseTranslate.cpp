@@ -10,6 +10,7 @@
 #include "RecordNavigator.h"
 #include "Session.h"
 #include "TfmEditString.h"
+#include "Transaction.h"
 #include "ui_TfrmPhraseTranslate.h"
 
 #include <QAction>
@@ -88,7 +89,12 @@ const QList<framework::ActionRow<TfrmPhraseTranslate>>& TfrmPhraseTranslate::Act
 {
     // vrstrEditTranslation has two entries; the key alone reads the first, this window's.
     static const QList<framework::ActionRow<TfrmPhraseTranslate>> rows = {
-        {Cmd::acEditPhrase, u"vrstrEditTranslation", {}, "document-edit", {}, &TfrmPhraseTranslate::acEditPhraseExecute},
+        {Cmd::acEditPhrase,
+         u"vrstrEditTranslation",
+         {},
+         "document-edit",
+         {},
+         &TfrmPhraseTranslate::acEditPhraseExecute},
     };
     return rows;
 }
@@ -163,8 +169,9 @@ void TfrmPhraseTranslate::acEditPhraseExecute()
     if (EditStringDialog(lang::tr(u"vrstrTranslation"), kMaxTranslationLength, text, this) != lang::mrOk)
         return;
     const int langId = int(query->asInteger(kLngId));
-    mTevUtils->execProc(QStringLiteral("upd_phrase_translation"), {mPhraseId, langId, mTypeId, text});
-    GetSession()->commit();
+    db::inTransaction(*GetSession(), [&] {
+        mTevUtils->execProc(QStringLiteral("upd_phrase_translation"), {mPhraseId, langId, mTypeId, text});
+    });
 
     // Re-read without the grid following every intermediate row, then back to the language.
     ui->dbgPhrases->setUpdatesEnabled(false);

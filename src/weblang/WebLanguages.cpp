@@ -6,6 +6,7 @@
 #include "Query.h"
 #include "Session.h"
 #include "StoredProc.h"
+#include "Transaction.h"
 
 #include <QStringList>
 
@@ -59,17 +60,11 @@ void ChangeCurrentWebLanguage(db::Session& session, const QString& shema, int la
     proc.setObjectName(QStringLiteral("ospChangeCurrentLang"));
     proc.setStoredProcName(QStringLiteral("tev.TEV_UTILS.change_current_lang"));
     fSetShemaForComponent(&proc, shema);
-    session.startTransaction();
-    try {
+    db::inTransaction(session, [&] {
         proc.prepare();
         proc.setParam(QStringLiteral("P_ID_LANG"), langId);
         proc.execProc();
-        session.commit();
-    } catch (...) {
-        if (session.connected())
-            session.rollback();
-        throw;
-    }
+    });
 }
 
 QString TransText(db::Session& session, const QString& shema, const QString& text, int langId)

@@ -1,6 +1,8 @@
 #include "TfmManager.h"
 
+#include "Catalogue.h"
 #include "DBGrid.h"
+#include "LostConnection.h"
 #include "ManagerQueries.h"
 #include "OraError.h"
 #include "PortalCodec.h"
@@ -420,6 +422,50 @@ TEST(TfmManagerTest, GivingEmitentsIsOneTransaction)
     ASSERT_EQ(presenter.count(), 1);
     EXPECT_TRUE(presenter.last().text.startsWith(QStringLiteral("Ошибка при добавлении\n")));
     EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("refused by the test")));
+}
+
+TEST(TfmManagerTest, AConnectionLostWhileChoosingIsNamedAndTheConsoleGoesOn)
+{
+    REQUIRE_PG();
+    ManagersWindow g;
+    ASSERT_TRUE(g.toManager(3));
+    ScriptedModalRunner runner;
+    db::StoredProc* freeList = g.m.dm->queries().ospGetFreeEmitent;
+    const QStringList titles = gridTitles(g.w.grdEmitents());
+    // However the choice ends, the giving or the list read after it meets the lost connection.
+    struct Case
+    {
+        const char* what;
+        QList<int> ticked;
+        int result;
+    };
+    const Case cases[] = {
+        {"two ticked", {1, 2}, QDialog::Accepted},
+        {"nothing ticked", {}, QDialog::Accepted},
+        {"cancelled", {}, QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPresenter presenter;
+        const auto choose = chooseEmitents(c.ticked, c.result);
+        runner.answer = [&](QDialog& d) {
+            endConnection(g.m.session());
+            return choose(d);
+        };
+        userAction([&] { g.w.acAddEmitentExecute(); });
+        EXPECT_EQ(texts(presenter), QStringList({lang::tr(u"rstrNotConnectByLan")}));
+        EXPECT_FALSE(freeList->isOpen());
+        EXPECT_EQ(given(3), QString());
+        EXPECT_EQ(gridTitles(g.w.grdEmitents()), titles);
+        EXPECT_TRUE(g.w.isVisible());
+        g.m.session().connectAttempt();
+    }
+
+    // Signed in again, the window gives as before.
+    runner.answer = chooseEmitents({5});
+    g.w.acAddEmitentExecute();
+    EXPECT_EQ(given(3), QStringLiteral("5"));
+    EXPECT_EQ(sortedIds(g.w.emitents()), given(3));
 }
 
 TEST(TfmManagerTest, TakingEmitentsAwayMovesOnAndEmptiesTheList)

@@ -4,6 +4,7 @@
 #include "TfrmCouponsArchive.h"
 
 #include "JournalsTestSupport.h"
+#include "LostConnection.h"
 
 #include <QDateEdit>
 #include <QThread>
@@ -45,6 +46,26 @@ public:
 
 private:
     PGconn* mConn;
+};
+
+// Ends the console's connection when the question to continue the unfinished session is first
+// asked, and answers it with OK: the run itself meets the lost connection.
+class CutAtTheQuestion : public RecordingPresenter
+{
+public:
+    explicit CutAtTheQuestion(db::Session& session) : mSession(session) {}
+    int show(const lang::MessageRequest& request) override
+    {
+        if (!mCut && request.text == lang::tr(u"vrstrLastSessionErrorCont")) {
+            mCut = true;
+            endConnection(mSession);
+        }
+        return RecordingPresenter::show(request);
+    }
+
+private:
+    db::Session& mSession;
+    bool mCut = false;
 };
 
 } // namespace
@@ -142,6 +163,33 @@ TEST_F(CouponsArchiveTest, FailureMidWayChangesNeitherTableNorTheSessions)
     EXPECT_EQ(ids("tev.tev_coupons"), live);
     EXPECT_EQ(ids("tev.tev_coupons_archive"), archived);
     EXPECT_EQ(adminValue("select count(*) from tev.tev_archive_data"), sessions);
+}
+
+TEST_F(CouponsArchiveTest, ALostConnectionDuringTheRunIsNamedByTheWindowAndChangesNothing)
+{
+    adminValue("insert into tev.tev_archive_data (id, date_of, state, archive_date) values "
+               "(5, '2025-06-01 10:00:00', 2, '2025-05-01')");
+    const QString coupons = adminValue(kChecksum);
+    const QString sessions =
+        adminValue("select string_agg(id || ':' || state, ',' order by id) from tev.tev_archive_data");
+    CutAtTheQuestion presenter(*session());
+    auto w = openWindow();
+    const QStringList shown = columnOf(*w->qryArchive(), "ID");
+    w->acArchive()->trigger();
+    ASSERT_EQ(presenter.count(), 2) << shownTexts(presenter.requests());
+    EXPECT_EQ(presenter.last().text, lang::tr(u"rstrNotConnectByLan"));
+    EXPECT_EQ(presenter.last().icon, lang::MsgIcon::Error);
+    EXPECT_EQ(adminValue(kChecksum), coupons);
+    EXPECT_EQ(ids("tev.tev_coupons"), "101,102,103,104,105");
+    EXPECT_EQ(adminValue("select string_agg(id || ':' || state, ',' order by id) from tev.tev_archive_data"),
+              sessions);
+    EXPECT_EQ(columnOf(*w->qryArchive(), "ID"), shown);
+
+    // Signed in again, the window continues the session.
+    session()->connectAttempt();
+    w->acArchive()->trigger();
+    EXPECT_EQ(presenter.last().text, lang::tr(u"vrstrArchiveComplete"));
+    EXPECT_EQ(ids("tev.tev_coupons_archive where archive_id = 5"), "101,104");
 }
 
 TEST_F(CouponsArchiveTest, DateMayBeTodayNotTomorrow)
