@@ -141,8 +141,9 @@ QString commonSeed()
     QStringList sql;
     // Settings: texts at their longest, numbers outside their controls, keys missing.
     const auto set = [&](const char* key, const QString& value) {
-        sql << QStringLiteral("INSERT INTO tev.tev_configs VALUES ('%1', %2) ON CONFLICT (param_name) DO UPDATE "
-                              "SET param_val = excluded.param_val")
+        sql << QStringLiteral(
+                   "INSERT INTO tev.tev_configs VALUES ('%1', %2) ON CONFLICT (param_name) DO UPDATE "
+                   "SET param_val = excluded.param_val")
                    .arg(QString::fromLatin1(key), value);
     };
     set("EMT_NAME", lit(scripts(255)));
@@ -151,7 +152,8 @@ QString commonSeed()
     set("FB_SMTP_PORT", lit(QStringLiteral("70000")));
     set("CAN_SEND_OC_IMM", lit(QStringLiteral("7")));
     set("CURR_DECIMAL_COUNT", lit(QStringLiteral("1")));
-    sql << QStringLiteral("DELETE FROM tev.tev_configs WHERE param_name IN ('PSW_MIN_LENGTH', 'HIDE_LOCATOR')");
+    sql << QStringLiteral(
+        "DELETE FROM tev.tev_configs WHERE param_name IN ('PSW_MIN_LENGTH', 'HIDE_LOCATOR')");
 
     // Client 7 (emitent 1, a firm with a client login and a subscription): the longest address
     // list and a description of several lines.
@@ -161,7 +163,8 @@ QString commonSeed()
             list += QStringLiteral("box%1@client7.example;").arg(i);
         return list.left(254) + QLatin1Char('x');
     }();
-    sql << QStringLiteral("UPDATE tev.tev_web_clients SET wbc_email = %1, wbc_description = %2 WHERE wbc_id = 7")
+    sql << QStringLiteral(
+               "UPDATE tev.tev_web_clients SET wbc_email = %1, wbc_description = %2 WHERE wbc_id = 7")
                .arg(lit(emails), lit(note(255)));
     sql << QStringLiteral("UPDATE tev.tev_web_describes SET wbd_comment = %1 WHERE wbd_client_id = 7")
                .arg(lit(note(255)));
@@ -177,14 +180,16 @@ QString commonSeed()
                           "9999999999999.999, max_month_limit = NULL WHERE client_id_web = 4");
     // Emitents: the longest address list and folder, the largest ports, an escaped service name at
     // its longest; owner positions with gaps; limits of emitent 1 with more decimals than shown.
-    sql << QStringLiteral("UPDATE tev.tev_emitent SET e_mail = %1, http_port = 65535, http_proxy_port = 0, "
-                          "http_proxy_user = %2, http_proxy_pswd = %2, billing_service_name = %3, billing_vat = "
-                          "99.99 WHERE emitent_id_web = 4")
+    sql << QStringLiteral(
+               "UPDATE tev.tev_emitent SET e_mail = %1, http_port = 65535, http_proxy_port = 0, "
+               "http_proxy_user = %2, http_proxy_pswd = %2, billing_service_name = %3, billing_vat = "
+               "99.99 WHERE emitent_id_web = 4")
                .arg(lit(emitentMail()), lit(QString(100, QLatin1Char('u'))), escaped(scripts(100)));
     sql << QStringLiteral("UPDATE tev.tev_emitent SET sharing_folder = %1 WHERE emitent_id_web = 1")
                .arg(lit(QStringLiteral("/srv/tev/") + QString(246, QLatin1Char('f'))));
-    sql << QStringLiteral("UPDATE tev.tev_emitent SET order_unload = order_unload * 10 WHERE emitent_id_web IN "
-                          "(1, 4, 7, 8, 9)");
+    sql << QStringLiteral(
+        "UPDATE tev.tev_emitent SET order_unload = order_unload * 10 WHERE emitent_id_web IN "
+        "(1, 4, 7, 8, 9)");
     sql << QStringLiteral("UPDATE tev.tev_service SET max_day_limit = 50000.125, max_week_limit = "
                           "9999999999999.999 WHERE service_id_web = 1");
     // Service points of emitent 1: name and address at their longest, escaped; no address.
@@ -194,37 +199,56 @@ QString commonSeed()
     // Transaction group 1 and its translations at their longest; the switch stored with a blank.
     sql << QStringLiteral("UPDATE tev.tev_trntype_group SET group_name = %1 WHERE group_id = 1")
                .arg(escaped(scripts(100)));
-    sql << QStringLiteral("UPDATE tev.tev_phrases SET phrase = %1 WHERE type_id = 3 AND id = 1").arg(escaped(scripts(100)));
-    sql << QStringLiteral("UPDATE tev.tev_configs SET param_val = ' 1' WHERE param_name = 'USE_TRNTYPE_GROUP'");
+    sql << QStringLiteral("UPDATE tev.tev_phrases SET phrase = %1 WHERE type_id = 3 AND id = 1")
+               .arg(escaped(scripts(100)));
+    sql << QStringLiteral(
+        "UPDATE tev.tev_configs SET param_val = ' 1' WHERE param_name = 'USE_TRNTYPE_GROUP'");
     // Web names of a scheme and a term at their longest.
-    sql << QStringLiteral("UPDATE tev.tev_phrases SET phrase = %1 WHERE type_id = 2 AND id = 1 AND lang_id = 25")
+    sql << QStringLiteral(
+               "UPDATE tev.tev_phrases SET phrase = %1 WHERE type_id = 2 AND id = 1 AND lang_id = 25")
                .arg(escaped(scripts(50)));
-    sql << QStringLiteral("UPDATE tev.tev_phrases SET phrase = %1 WHERE type_id = 1 AND id = 1 AND lang_id = 25")
+    sql << QStringLiteral(
+               "UPDATE tev.tev_phrases SET phrase = %1 WHERE type_id = 1 AND id = 1 AND lang_id = 25")
                .arg(escaped(scripts(255)));
     // Help: an own item and a built-in one with the longest texts of several lines.
-    sql << QStringLiteral("UPDATE tev.tev_help SET tev_help_name = %1, tev_help_desc = %2 WHERE tev_help_id = "
-                          "10000")
+    sql << QStringLiteral(
+               "UPDATE tev.tev_help SET tev_help_name = %1, tev_help_desc = %2 WHERE tev_help_id = "
+               "10000")
                .arg(escaped(scripts(100)), escaped(note(4000)));
-    sql << QStringLiteral("UPDATE tev.tev_help SET tev_help_desc = %1 WHERE tev_help_id = 1 AND tev_help_lang_id = "
-                          "25")
+    sql << QStringLiteral(
+               "UPDATE tev.tev_help SET tev_help_desc = %1 WHERE tev_help_id = 1 AND tev_help_lang_id = "
+               "25")
                .arg(escaped(note(4000)));
     // News: headline and body at their longest, a time to the second; a group's name at its longest.
-    sql << QStringLiteral("UPDATE tev.tev_news SET headline_news = %1, body_news = %2, date_news = '2025-03-01 "
-                          "09:30:45' WHERE news_id = 2")
+    sql << QStringLiteral(
+               "UPDATE tev.tev_news SET headline_news = %1, body_news = %2, date_news = '2025-03-01 "
+               "09:30:45' WHERE news_id = 2")
                .arg(escaped(scripts(255)), escaped(note(4000)));
-    sql << QStringLiteral("UPDATE tev.tev_news_group SET name_group = %1 WHERE group_id = 3").arg(escaped(scripts(255)));
+    sql << QStringLiteral("UPDATE tev.tev_news_group SET name_group = %1 WHERE group_id = 3")
+               .arg(escaped(scripts(255)));
     // A manager's name at its longest.
-    sql << QStringLiteral("UPDATE tev.tev_manager SET manager_name = %1 WHERE manager_id = 3").arg(escaped(scripts(255)));
+    sql << QStringLiteral("UPDATE tev.tev_manager SET manager_name = %1 WHERE manager_id = 3")
+               .arg(escaped(scripts(255)));
     // Bonus ranges up to the largest whole number, percents at their bounds.
-    sql << QStringLiteral("UPDATE tev.tev_ad_ranges SET right_range_border = 99999999 WHERE bonus_type = 0 AND "
-                          "left_range_border = 50000");
+    sql << QStringLiteral(
+        "UPDATE tev.tev_ad_ranges SET right_range_border = 99999999 WHERE bonus_type = 0 AND "
+        "left_range_border = 50000");
     sql << QStringLiteral("INSERT INTO tev.tev_ad_ranges (bonus_type, left_range_border, right_range_border, "
                           "percent) VALUES (0, 100000000, 2147483647, 99.99)");
-    sql << QStringLiteral("UPDATE tev.tev_ad_ranges SET right_range_border = 2147483647, percent = -100 WHERE "
-                          "bonus_type = 1 AND left_range_border = 2000");
+    sql << QStringLiteral(
+        "UPDATE tev.tev_ad_ranges SET right_range_border = 2147483647, percent = -100 WHERE "
+        "bonus_type = 1 AND left_range_border = 2000");
+    // Exchange settings: the longest folder and sender, numbers at and beyond their controls' bounds.
+    set("FolderWebImport", lit(QStringLiteral("Import/") + QString(248, QLatin1Char('i'))));
+    set("SMTPSender", lit(QString(243, QLatin1Char('s')) + QStringLiteral("@tev.example")));
+    set("IntervalWeb", lit(QStringLiteral("2147483647")));
+    set("SMTPPort", lit(QStringLiteral("70000")));
+    set("POP3Port", lit(QStringLiteral("0")));
     // A feedback type and its translations at their longest.
-    sql << QStringLiteral("UPDATE tev.tev_type_feedback_msg SET type_name = %1 WHERE type_id = 1").arg(escaped(scripts(255)));
-    sql << QStringLiteral("UPDATE tev.tev_phrases SET phrase = %1 WHERE type_id = 4 AND id = 1").arg(escaped(scripts(255)));
+    sql << QStringLiteral("UPDATE tev.tev_type_feedback_msg SET type_name = %1 WHERE type_id = 1")
+               .arg(escaped(scripts(255)));
+    sql << QStringLiteral("UPDATE tev.tev_phrases SET phrase = %1 WHERE type_id = 4 AND id = 1")
+               .arg(escaped(scripts(255)));
     return sql.join(QStringLiteral(";\n"));
 }
 
@@ -257,13 +281,15 @@ QString journal(int type, const QString& object, const QString& param, const QSt
         row.insert(QStringLiteral("param_value_before"), before);
     if (!after.isNull())
         row.insert(QStringLiteral("param_value_after"), after);
-    return QStringLiteral("tev_events_journal+ ") + tabledump::shownRow(QStringLiteral("tev_events_journal"), row);
+    return QStringLiteral("tev_events_journal+ ") +
+           tabledump::shownRow(QStringLiteral("tev_events_journal"), row);
 }
 
 // A settings key written by the settings window: the value and its journal line.
 QStringList settingWritten(const char* key, const QString& before, const QString& after)
 {
-    return {config(key, before, after), journal(6, QString::fromLatin1(key), QStringLiteral("PARAM_VAL"), before, after)};
+    return {config(key, before, after),
+            journal(6, QString::fromLatin1(key), QStringLiteral("PARAM_VAL"), before, after)};
 }
 
 // Lines the edit takes out of the required ones (it moves what the untouched pass would write).
@@ -283,7 +309,6 @@ QStringList addedConfigs(const QList<const char*>& keys)
         lines << addedConfig(key, QString());
     return lines;
 }
-
 
 QString changed(const char* table, const QString& key, const char* column, const QString& before,
                 const QString& after)
@@ -430,9 +455,9 @@ struct Row
 {
     const char* name;
     std::function<void(Operator&)> drive;
-    QStringList dialogs;  // the windows that must have opened
-    QStringList required; // what accepting untouched must write, and nothing else
-    QStringList edited;   // what the one edit writes besides ("-" and a line: what it does not)
+    QStringList dialogs;       // the windows that must have opened
+    QStringList required;      // what accepting untouched must write, and nothing else
+    QStringList edited;        // what the one edit writes besides ("-" and a line: what it does not)
     QStringList messages = {}; // what accepting untouched must say (a refusal), and nothing else
 };
 
@@ -779,7 +804,7 @@ const QList<Row>& rows()
                      addedConfig("OraHomeWeb", QStringLiteral("1")),
                      journal(6, QStringLiteral("OraHomeWeb"), QStringLiteral("PARAM_VAL"), QString(), QStringLiteral("1"))} +
              addedConfigs({"FolderOutWeb", "FolderWebInSrvc", "POP3Get", "POP3Login", "POP3Pass", "POP3Server",
-                           "SMTPLogin", "SMTPPass", "SMTPSender", "SMTPServer"}),
+                           "SMTPLogin", "SMTPPass", "SMTPServer"}),
          {QLatin1Char('-') + addedConfig("SMTPServer", QString()), addedConfig("SMTPServer", QStringLiteral("smtp.new.example")),
           journal(6, QStringLiteral("SMTPServer"), QStringLiteral("PARAM_VAL"), QString(),
                   QStringLiteral("smtp.new.example"))}},
@@ -1072,10 +1097,12 @@ protected:
         EXPECT_TRUE(m.empty()) << "\nwritten and not expected:\n  "
                                << m.unexpected.join(QStringLiteral("\n  ")).toStdString()
                                << "\nexpected and not written:\n  "
-                               << m.missing.join(QStringLiteral("\n  ")).toStdString() << "\nmessages shown:\n  "
+                               << m.missing.join(QStringLiteral("\n  ")).toStdString()
+                               << "\nmessages shown:\n  "
                                << messages.join(QStringLiteral("\n  ")).toStdString();
         if (!edit) {
-            EXPECT_EQ(messages.join(QLatin1Char('\n')).toStdString(), row.messages.join(QLatin1Char('\n')).toStdString())
+            EXPECT_EQ(messages.join(QLatin1Char('\n')).toStdString(),
+                      row.messages.join(QLatin1Char('\n')).toStdString())
                 << "messages of the untouched pass";
         }
     }

@@ -80,7 +80,8 @@ private:
         PQclear(r);
         PQfinish(conn);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-            throw std::runtime_error(("admin statement failed: " + error + "\n" + sql.left(2000)).toStdString());
+            throw std::runtime_error(
+                ("admin statement failed: " + error + "\n" + sql.left(2000)).toStdString());
         return value;
     }
 

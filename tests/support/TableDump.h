@@ -67,26 +67,29 @@ inline Dump read(const QString& conninfo, const QString& schema = QStringLiteral
     Dump dump;
     try {
         const QStringList tables =
-            only.isEmpty() ? queryValue(conn, QStringLiteral("SELECT string_agg(tablename, ',' ORDER BY tablename) "
-                                                             "FROM pg_tables WHERE schemaname = '%1'")
-                                                  .arg(schema))
-                                 .split(QLatin1Char(','), Qt::SkipEmptyParts)
-                           : only;
+            only.isEmpty()
+                ? queryValue(conn, QStringLiteral("SELECT string_agg(tablename, ',' ORDER BY tablename) "
+                                                  "FROM pg_tables WHERE schemaname = '%1'")
+                                       .arg(schema))
+                      .split(QLatin1Char(','), Qt::SkipEmptyParts)
+                : only;
         for (const QString& table : tables) {
             const QString name = schema + QLatin1Char('.') + table;
             Table t;
-            t.key = queryValue(conn, QStringLiteral("SELECT string_agg(a.attname, ',' ORDER BY "
-                                                    "array_position(i.indkey::int2[], a.attnum)) FROM pg_index i "
-                                                    "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = "
-                                                    "ANY (i.indkey) WHERE i.indrelid = '%1'::regclass AND "
-                                                    "i.indisprimary")
-                                         .arg(name))
+            t.key = queryValue(conn,
+                               QStringLiteral("SELECT string_agg(a.attname, ',' ORDER BY "
+                                              "array_position(i.indkey::int2[], a.attnum)) FROM pg_index i "
+                                              "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = "
+                                              "ANY (i.indkey) WHERE i.indrelid = '%1'::regclass AND "
+                                              "i.indisprimary")
+                                   .arg(name))
                         .split(QLatin1Char(','), Qt::SkipEmptyParts);
             // Every column as its text, ordered by all of them.
             const QString rows = queryValue(
-                conn, QStringLiteral("SELECT coalesce(json_agg(r ORDER BY r::text COLLATE \"C\"), '[]')::text FROM "
-                                     "(SELECT (SELECT jsonb_object_agg(key, value) FROM jsonb_each_text(to_jsonb(t))) "
-                                     "AS r FROM %1 t) s")
+                conn, QStringLiteral(
+                          "SELECT coalesce(json_agg(r ORDER BY r::text COLLATE \"C\"), '[]')::text FROM "
+                          "(SELECT (SELECT jsonb_object_agg(key, value) FROM jsonb_each_text(to_jsonb(t))) "
+                          "AS r FROM %1 t) s")
                           .arg(name));
             for (const QJsonValue& row : QJsonDocument::fromJson(rows.toUtf8()).array())
                 t.rows.append(row.toObject());
@@ -119,7 +122,8 @@ inline QString shown(const QJsonValue& value)
             else if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
                 out += QLatin1Char('\\') + c;
             else if ((c.isSpace() && c != QLatin1Char(' ')) || !c.isPrint())
-                out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper();
+                out += QStringLiteral("\\u") +
+                       QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper();
             else
                 out += c;
         }
@@ -176,7 +180,8 @@ inline QStringList changes(const Dump& before, const Dump& after)
         for (auto it = old.begin(); it != old.end(); ++it) {
             if (!now.contains(it.key())) {
                 lines << table + QStringLiteral("- ") +
-                             (shape.key.isEmpty() ? QString() : QLatin1Char('[') + it.key() + QStringLiteral("] ")) +
+                             (shape.key.isEmpty() ? QString()
+                                                  : QLatin1Char('[') + it.key() + QStringLiteral("] ")) +
                              shownRow(table, it.value());
                 continue;
             }
@@ -187,7 +192,8 @@ inline QStringList changes(const Dump& before, const Dump& after)
             for (const QString& column : columns)
                 if (was.value(column) != is.value(column))
                     lines << QStringLiteral("%1[%2].%3: %4 → %5")
-                                 .arg(table, it.key(), column, shown(was.value(column)), shown(is.value(column)));
+                                 .arg(table, it.key(), column, shown(was.value(column)),
+                                      shown(is.value(column)));
         }
         for (auto it = now.begin(); it != now.end(); ++it)
             if (!old.contains(it.key()))
