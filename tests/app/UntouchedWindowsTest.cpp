@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "ClientPermissions.h"
 #include "ClientsWorkArea.h"
+#include "DBGrid.h"
 #include "Dataset.h"
 #include "MemDataset.h"
 #include "PortalCodec.h"
@@ -154,6 +155,11 @@ QString commonSeed()
     set("CURR_DECIMAL_COUNT", lit(QStringLiteral("1")));
     sql << QStringLiteral(
         "DELETE FROM tev.tev_configs WHERE param_name IN ('PSW_MIN_LENGTH', 'HIDE_LOCATOR')");
+    // Addresses mail systems take that a strict check would not; no stored sort choice yet.
+    set("FB_SENDER_EMAIL", lit(QStringLiteral("noreply@localhost")));
+    set("FB_RECEIVER_EMAIL", lit(QStringLiteral("Администратор <admin@example.com>")));
+    set("PR_SENDER_EMAIL", lit(QStringLiteral("admin@почта.рф")));
+    sql << QStringLiteral("DELETE FROM tev.tev_web_settings");
 
     // Client 7 (emitent 1, a firm with a client login and a subscription): the longest address
     // list and a description of several lines.
@@ -301,6 +307,15 @@ QStringList without(const QStringList& lines)
     return out;
 }
 
+// Lines that may be written or not ("?" and a line).
+QStringList allowed(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& line : lines)
+        out << QLatin1Char('?') + line;
+    return out;
+}
+
 // Keys the window adds without a value.
 QStringList addedConfigs(const QList<const char*>& keys)
 {
@@ -314,7 +329,8 @@ QString changed(const char* table, const QString& key, const char* column, const
                 const QString& after)
 {
     return QStringLiteral("%1[%2].%3: %4 → %5")
-        .arg(QString::fromLatin1(table), key, QString::fromLatin1(column), shown(before),
+        .arg(QString::fromLatin1(table), key, QString::fromLatin1(column),
+             before.isNull() ? QStringLiteral("null") : shown(before),
              after.isNull() ? QStringLiteral("null") : shown(after));
 }
 
@@ -327,6 +343,18 @@ QStringList unloadOrderWritten(const QList<std::array<int, 3>>& rows)
                          QString::number(after))
               << journal(16, QStringLiteral("EMITENT %1").arg(id), QStringLiteral("ORDER_UNLOAD"),
                          QString::number(before), QString::number(after));
+    return lines;
+}
+
+// The journal of transaction types detached from a group and attached to it again.
+QStringList memberReattached(const QList<int>& types, int group)
+{
+    QStringList lines;
+    for (int type : types)
+        lines << journal(22, QStringLiteral("TRNTYPE %1").arg(type), QStringLiteral("GROUP_ID"),
+                         QString::number(group), QString())
+              << journal(22, QStringLiteral("TRNTYPE %1").arg(type), QStringLiteral("GROUP_ID"), QString(),
+                         QString::number(group));
     return lines;
 }
 
@@ -493,6 +521,7 @@ const QList<Row>& rows()
                          journal(6, QStringLiteral("PSW_MIN_LENGTH"), QStringLiteral("PARAM_VAL"), QString(),
                                  QStringLiteral("5")),
                          addedConfig("HIDE_LOCATOR", QStringLiteral("0")),
+                         QStringLiteral("tev_web_settings+ {id: \"1\", pos_sort_type: \"0\"}"),
                          journal(6, QStringLiteral("HIDE_LOCATOR"), QStringLiteral("PARAM_VAL"), QString(),
                                  QStringLiteral("0"))},
          settingWritten("APP_TITLE", QStringLiteral("Личный кабинет клиента"), QStringLiteral("Кабинет"))},
@@ -854,23 +883,30 @@ const QList<Row>& rows()
                  w.groups()->locate(QStringLiteral("GROUP_ID"), 1);
                  w.acUpdTrnTypeGroupExecute();
              });
+             // The choices survive a filter of the list (Ctrl+A): the edit is made before it.
              s.on<TfmUpdTrnTypeInGroup>("TfmUpdTrnTypeInGroup", [&s](TfmUpdTrnTypeInGroup& d) {
+                 db::Query* q = d.OraQuery1();
                  if (s.editHere()) {
-                     db::Query* q = d.OraQuery1();
                      q->locate(QStringLiteral("TRNTYPE_NUMBER"), 2);
                      q->setValueAt(q->currentRow(), q->fieldIndex(QStringLiteral("RCHECK")), QStringLiteral("+"));
                  }
+                 d.findChild<DBGrid*>(QStringLiteral("grdTrnTypes"))->setFocus();
+                 d.pFilter()->trigger();
                  d.OkBtn()->click();
              });
+             s.on<QDialog>("gridtools::FilterDialog", [](QDialog& d) { d.accept(); });
              acceptEditString(s);
              acceptTranslations(s);
              s.command("acTrnTypeGroup");
          },
-         {"TfmTransactionGroups", "TfmUpdTrnTypeInGroup", "TfmEditString", "TfrmPhraseTranslate"},
-         // The switch is written back as "1" or "0" when the window closes.
-         {config("USE_TRNTYPE_GROUP", QStringLiteral(" 1"), QStringLiteral("1")),
-          journal(6, QStringLiteral("USE_TRNTYPE_GROUP"), QStringLiteral("PARAM_VAL"), QStringLiteral(" 1"),
-                  QStringLiteral("1"))},
+         {"TfmTransactionGroups", "TfmUpdTrnTypeInGroup", "gridtools::FilterDialog", "TfmEditString",
+          "TfrmPhraseTranslate"},
+         // The switch is written back as "1" or "0" when the window closes. Applying the members detaches
+         // the group's types and attaches the chosen ones again, which the journal may show.
+         QStringList{config("USE_TRNTYPE_GROUP", QStringLiteral(" 1"), QStringLiteral("1")),
+                     journal(6, QStringLiteral("USE_TRNTYPE_GROUP"), QStringLiteral("PARAM_VAL"), QStringLiteral(" 1"),
+                             QStringLiteral("1"))} +
+             allowed(memberReattached({1, 8}, 1)),
          {changed("tev_trntype", QStringLiteral("2"), "group_id", QString(), QStringLiteral("1")),
           journal(22, QStringLiteral("TRNTYPE 2"), QStringLiteral("GROUP_ID"), QString(), QStringLiteral("1"))}},
 

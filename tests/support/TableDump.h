@@ -204,8 +204,8 @@ inline QStringList changes(const Dump& before, const Dump& after)
 }
 
 // Pairs expected lines with the changes found. "<any>" in an expected line stands for any text (an
-// id or a time the database makes up). Returns what was expected and did not happen, and what happened
-// and was not expected.
+// id or a time the database makes up); a line that begins with "?" may be found or not. Returns what
+// was expected and did not happen, and what happened and was not expected.
 struct Mismatch
 {
     QStringList missing;
@@ -233,15 +233,17 @@ inline bool matches(const QString& expected, const QString& line)
 inline Mismatch compare(const QStringList& expected, QStringList found)
 {
     Mismatch m;
-    for (const QString& line : expected) {
+    for (const QString& entry : expected) {
+        const bool optional = entry.startsWith(QLatin1Char('?'));
+        const QString line = optional ? entry.mid(1) : entry;
         qsizetype at = -1;
         for (qsizetype i = 0; i < found.size() && at < 0; ++i)
             if (matches(line, found[i]))
                 at = i;
-        if (at < 0)
-            m.missing << line;
-        else
+        if (at >= 0)
             found.removeAt(at);
+        else if (!optional)
+            m.missing << line;
     }
     m.unexpected = found;
     return m;
