@@ -275,14 +275,13 @@ QString addedConfig(const char* key, const QString& value)
     return QStringLiteral("tev_configs+ ") + tabledump::shownRow(QStringLiteral("tev_configs"), row);
 }
 
-// A line of the events journal.
+// A line of the events journal (a null value: none).
 QString journal(int type, const QString& object, const QString& param, const QString& before,
-                const QString& after, const QJsonObject& more = {})
+                const QString& after)
 {
-    QJsonObject row = more;
-    row.insert(QStringLiteral("event_type_id"), QString::number(type));
-    row.insert(QStringLiteral("object_name"), object);
-    row.insert(QStringLiteral("param_name"), param);
+    QJsonObject row{{QStringLiteral("event_type_id"), QString::number(type)},
+                    {QStringLiteral("object_name"), object},
+                    {QStringLiteral("param_name"), param}};
     if (!before.isNull())
         row.insert(QStringLiteral("param_value_before"), before);
     if (!after.isNull())
@@ -325,6 +324,7 @@ QStringList addedConfigs(const QList<const char*>& keys)
     return lines;
 }
 
+// A changed column of the row with that key ("a,b" for a key of two columns).
 QString changed(const char* table, const QString& key, const char* column, const QString& before,
                 const QString& after)
 {

@@ -32,7 +32,7 @@ using Dump = QMap<QString, Table>;
 
 // Columns an added row is shown without: the database makes them up (id, time, user) or derives them
 // from the row's object (the journal's emitent, filial, kind of client and owner).
-inline const QSet<QString>& madeUpColumns()
+inline const QSet<QString>& leftOutColumns()
 {
     static const QSet<QString> columns = {
         QStringLiteral("tev_events_journal.journal_id"), QStringLiteral("tev_events_journal.journal_date"),
@@ -144,7 +144,7 @@ inline QString shownRow(const QString& table, const QJsonObject& row)
 {
     QStringList parts;
     for (auto it = row.begin(); it != row.end(); ++it) {
-        if (it.value().isNull() || madeUpColumns().contains(table + QLatin1Char('.') + it.key()))
+        if (it.value().isNull() || leftOutColumns().contains(table + QLatin1Char('.') + it.key()))
             continue;
         parts << it.key() + QStringLiteral(": ") + shown(it.value());
     }
