@@ -80,6 +80,9 @@ TfrmLoginEdit::TfrmLoginEdit(TdmMain& dm, const WebLoginRow& row, QWidget* owner
     ensureCreated();
 
     mId->setText(QString::number(mRow.id));
+    // The limit is on typing: a stored name or address longer than it is shown and kept whole.
+    mLogin->setMaxLength(qMax(kFieldLength, int(mRow.login.size())));
+    mEmail->setMaxLength(qMax(kFieldLength, int(mRow.email.size())));
     mLogin->setText(mRow.login);
     mEmail->setText(mRow.email);
     mActive->setChecked(mRow.active);

@@ -138,6 +138,14 @@ QSpinBox* spin(QWidget* parent, const char* name, int max)
     return s;
 }
 
+// A stored number beyond the box's bounds widens them: the window shows what the portal holds and
+// writes it back unchanged when nobody touched it.
+void showStored(QSpinBox* box, int value)
+{
+    box->setRange(qMin(box->minimum(), value), qMax(box->maximum(), value));
+    box->setValue(value);
+}
+
 QLineEdit* edit(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
@@ -623,9 +631,9 @@ void TfmConfig::load(const ExchangeParams& p)
     mScheme->setText(p.ShemaWeb);
     mOraHome->setText(QString::number(p.OraHomeWeb));
     mExtendedLogs->setChecked(p.WebExtendedLogs);
-    mTimeOutInterval->setValue(p.TimeOutIntervalWeb);
+    showStored(mTimeOutInterval, p.TimeOutIntervalWeb);
     mTimeOutCount->setValue(p.TimeOutCountWeb);
-    mMailInterval->setValue(p.IntervalWebInSrvc);
+    showStored(mMailInterval, p.IntervalWebInSrvc);
     mPop3Enable->setChecked(p.Pop3Enable);
     mCheckEmailThreadSeparate->setChecked(p.CheckEmailThreadSeparate);
     mSaveToBackup->setChecked(p.SAVE_TO_BACKUP);
@@ -635,16 +643,16 @@ void TfmConfig::load(const ExchangeParams& p)
     mGenerateLoginForFirm->setChecked(p.GenerateLoginForFirm);
     mFirmLoginBasis->button(p.CardGrNumToLoginFirm == 1 ? 1 : 0)->setChecked(true);
     mCheckTrnExists->setChecked(p.CheckTrnExists);
-    mSessionInterval->setValue(p.IntervalWeb);
+    showStored(mSessionInterval, p.IntervalWeb);
     mSmtpServer->setText(p.SMTPServer);
-    mSmtpPort->setValue(p.SMTPPort);
+    showStored(mSmtpPort, p.SMTPPort);
     mSmtpAuth->setChecked(p.SMTPUseAuthentication);
     mSmtpLogin->setText(p.SMTPLogin);
     mSmtpPass->setText(p.SMTPPass);
     mSmtpSender->setText(p.SMTPSender);
     mSmtpSsl->setChecked(p.SMTPSsl);
     mPop3Server->setText(p.POP3Server);
-    mPop3Port->setValue(p.POP3Port);
+    showStored(mPop3Port, p.POP3Port);
     mPop3Login->setText(p.POP3Login);
     mPop3Pass->setText(p.POP3Pass);
     mPop3Get->setText(p.POP3Get);

@@ -63,8 +63,10 @@ int EditStringDialog(const QString& caption, int maxLength, QString& text, QWidg
     TfmEditString dialog(parent);
     dialog.ensureCreated();
     dialog.setWindowTitle(caption);
-    dialog.setMaxLength(maxLength);
-    dialog.setText(DecodeUnicodeEscapes(text));
+    // The limit is on typing: a stored text longer than it is shown and kept whole.
+    const QString stored = DecodeUnicodeEscapes(text);
+    dialog.setMaxLength(maxLength > 0 ? qMax(maxLength, int(stored.size())) : maxLength);
+    dialog.setText(stored);
     if (framework::execModal(dialog) != QDialog::Accepted)
         return lang::mrCancel;
     text = EncodeUnicodeEscapes(dialog.text());
