@@ -534,7 +534,8 @@ BEGIN
 END
 $$;
 
--- The client's own maximum limits of one active service of its emitent.
+-- The client's own maximum limits of one active service of its emitent. A null limit keeps what
+-- the client has for it: its own value, or none (the emitent's value goes on applying).
 CREATE PROCEDURE tev_utils__upd_client_max_limit(p_client_id integer, p_service_id_web integer,
                                                  p_max_day_limit numeric, p_max_week_limit numeric,
                                                  p_max_month_limit numeric)
@@ -555,16 +556,16 @@ BEGIN
     INSERT INTO tev_max_limits (client_id_web, service_id_web, max_day_limit, max_week_limit, max_month_limit)
     VALUES (p_client_id, p_service_id_web, p_max_day_limit, p_max_week_limit, p_max_month_limit)
     ON CONFLICT (client_id_web, service_id_web) DO UPDATE
-       SET max_day_limit = excluded.max_day_limit,
-           max_week_limit = excluded.max_week_limit,
-           max_month_limit = excluded.max_month_limit
+       SET max_day_limit = coalesce(excluded.max_day_limit, tev_max_limits.max_day_limit),
+           max_week_limit = coalesce(excluded.max_week_limit, tev_max_limits.max_week_limit),
+           max_month_limit = coalesce(excluded.max_month_limit, tev_max_limits.max_month_limit)
     RETURNING * INTO v_new;
     PERFORM tev_priv_journal_diff(9, 'SERVICE ' || p_service_id_web, to_jsonb(v_old), to_jsonb(v_new),
                                   NULL, p_client_id);
 END
 $$;
 
--- The emitent's maximum limits of one of its services.
+-- The emitent's maximum limits of one of its services; a null limit keeps the stored one.
 CREATE PROCEDURE tev_utils__upd_emitent_max_limit(p_service_id_web integer, p_max_day_limit numeric,
                                                   p_max_week_limit numeric, p_max_month_limit numeric)
 LANGUAGE plpgsql SECURITY DEFINER
@@ -580,8 +581,9 @@ BEGIN
         PERFORM tev_priv_no_data('service ' || coalesce(p_service_id_web::text, 'NULL'));
     END IF;
     UPDATE tev_service
-       SET max_day_limit = p_max_day_limit, max_week_limit = p_max_week_limit,
-           max_month_limit = p_max_month_limit
+       SET max_day_limit = coalesce(p_max_day_limit, max_day_limit),
+           max_week_limit = coalesce(p_max_week_limit, max_week_limit),
+           max_month_limit = coalesce(p_max_month_limit, max_month_limit)
      WHERE service_id_web = p_service_id_web
     RETURNING * INTO v_new;
     PERFORM tev_priv_journal_diff(9, 'SERVICE ' || p_service_id_web, to_jsonb(v_old), to_jsonb(v_new),

@@ -37,7 +37,7 @@ QString refusal(const QString& field, double cap, int decimals)
 TfrmLimitEdit::TfrmLimitEdit(int decimals, const QString& serviceName, const LimitValues& values,
                              bool currency, QWidget* owner)
     : TTevBaseForm(owner), mServiceName(serviceName), mDecimals(qMax(0, decimals)),
-      mCap(currency ? kCurrencyCap : kAmountCap), mValues(values)
+      mCap(currency ? kCurrencyCap : kAmountCap)
 {
     setObjectName(QStringLiteral("TfrmLimitEdit"));
     lblService = new QLabel(this);
@@ -96,13 +96,11 @@ void TfrmLimitEdit::FormShow()
 
 void TfrmLimitEdit::accept()
 {
-    double entered[3] = {};
+    std::optional<double> entered[3];
     for (int i = 0; i < 3; ++i) {
         const Field& f = mFields[i];
-        if (f.edit->text() == f.shown) {
-            entered[i] = f.stored;
+        if (f.edit->text() == f.shown)
             continue;
-        }
         const std::optional<TypedNumber> n = ParseTypedNumber(f.edit->text());
         if (!n || n->value < 0 || n->value > mCap || n->decimals() > mDecimals) {
             lang::MessageDlgLang(refusal(lang::tr(kLabelKeys[i]), mCap, mDecimals), lang::MsgDlgType::Warning,
@@ -117,7 +115,7 @@ void TfrmLimitEdit::accept()
     TTevBaseForm::accept();
 }
 
-std::optional<LimitValues> EditLimitValues(QWidget* owner, int decimals, const QString& serviceName,
+std::optional<TypedLimits> EditLimitValues(QWidget* owner, int decimals, const QString& serviceName,
                                            const LimitValues& current, bool currency)
 {
     TfrmLimitEdit dialog(decimals, serviceName, current, currency, owner);

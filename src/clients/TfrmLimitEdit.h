@@ -18,10 +18,21 @@ struct LimitValues
     bool operator==(const LimitValues&) const = default;
 };
 
+// What OK gave: a value for each field that was typed in, nothing for a field left as it opened
+// (the portal keeps what it holds for that one, exactly, or its following of the emitent's value).
+struct TypedLimits
+{
+    std::optional<double> day;
+    std::optional<double> week;
+    std::optional<double> month;
+
+    bool any() const { return day || week || month; }
+};
+
 // The three maximum limits of one service. Each field opens with exactly the stored value, whatever
 // its size and decimals; what is typed must be a number from 0 to 2 000 000 for a currency service
 // (20 000 000 otherwise) with at most the service's decimals, or OK is refused with a message. A
-// field left as it opened gives back the stored value unchanged.
+// field left as it opened is given back as not typed.
 class TfrmLimitEdit : public TTevBaseForm
 {
     Q_OBJECT
@@ -41,7 +52,7 @@ public:
     double cap() const { return mCap; }
     int decimals() const { return mDecimals; }
     // Valid after the dialog was accepted.
-    LimitValues values() const { return mValues; }
+    TypedLimits values() const { return mValues; }
 
 public slots:
     void accept() override;
@@ -66,9 +77,9 @@ private:
     Field mFields[3];
     QPushButton* mOk;
     QPushButton* mCancel;
-    LimitValues mValues;
+    TypedLimits mValues;
 };
 
-// Through the modal seam: the values entered, nothing when cancelled.
-std::optional<LimitValues> EditLimitValues(QWidget* owner, int decimals, const QString& serviceName,
+// Through the modal seam: the values typed in, nothing when cancelled.
+std::optional<TypedLimits> EditLimitValues(QWidget* owner, int decimals, const QString& serviceName,
                                            const LimitValues& current, bool currency);

@@ -171,21 +171,24 @@ void TfrmLimitsEdit::actEditMaxLimitExecute()
     const LimitValues current{mQuery->value(QStringLiteral("MAX_DAY_LIMIT")).toDouble(),
                               mQuery->value(QStringLiteral("MAX_WEEK_LIMIT")).toDouble(),
                               mQuery->value(QStringLiteral("MAX_MONTH_LIMIT")).toDouble()};
-    const std::optional<LimitValues> values =
+    const std::optional<TypedLimits> values =
         EditLimitValues(this, decimals, mQuery->value(QStringLiteral("SERVICE_NAME_ANSI")).toString(),
                         current, mQuery->value(QStringLiteral("IS_CURRENCY")).toInt() == 1);
-    // A dialog accepted as it opened writes nothing: a client's row still at the emitent's values
-    // would otherwise become the client's own.
-    if (values && *values != current) {
+    // Only typed fields are sent; the portal keeps the others as it holds them (a null for a value
+    // it keeps), so an untouched field is neither rounded through a double nor turned from the
+    // emitent's value into the client's own.
+    if (values && values->any()) {
+        auto param = [](const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); };
         db::Package* pkg = mDm.queries().TEV_UTILS;
         try {
             db::inTransaction(*mDm.session(), [&] {
                 if (mMode == Mode::Emitent)
                     pkg->execProc(QStringLiteral("upd_emitent_max_limit"),
-                                  {service, values->day, values->week, values->month});
+                                  {service, param(values->day), param(values->week), param(values->month)});
                 else
-                    pkg->execProc(QStringLiteral("upd_client_max_limit"),
-                                  {mId, service, values->day, values->week, values->month});
+                    pkg->execProc(
+                        QStringLiteral("upd_client_max_limit"),
+                        {mId, service, param(values->day), param(values->week), param(values->month)});
             });
         } catch (const std::exception& e) {
             lang::ShowMsgBox(this, lang::tr(u"vrstrLimitsEditError") + QStringLiteral(":  ") + ErrorText(e),

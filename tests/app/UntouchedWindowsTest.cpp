@@ -655,7 +655,7 @@ const QList<Row>& rows()
              bool first = true;
              s.on<TfrmLimitEdit>("TfrmLimitEdit", [&s, first](TfrmLimitEdit& d) mutable {
                  if (s.edit && first)
-                     d.edtDay()->setValue(12345);
+                     d.edtDay()->setText(QStringLiteral("12345"));
                  first = false;
                  d.btnOk()->click();
              });
@@ -750,7 +750,7 @@ const QList<Row>& rows()
              });
              s.on<TfrmLimitEdit>("TfrmLimitEdit", [&s](TfrmLimitEdit& d) {
                  if (s.editHere())
-                     d.edtDay()->setValue(60000);
+                     d.edtDay()->setText(QStringLiteral("60000"));
                  d.btnOk()->click();
              });
              s.command("acEmitentSelect");
