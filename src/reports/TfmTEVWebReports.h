@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActionTable.h"
 #include "Session.h"
 #include "TComBaseForm.h"
 
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
 class DateRangeSelector;
 class QAction;
@@ -30,13 +30,22 @@ class TfmTEVWebReports : public TComBaseForm
     Q_OBJECT
 
 public:
+    struct Cmd
+    {
+        static constexpr char actShowReport[] = "actShowReport";
+        static constexpr char actCheckAll[] = "actCheckAll";
+        static constexpr char actUncheckAll[] = "actUncheckAll";
+        static constexpr char actRevertAll[] = "actRevertAll";
+        static constexpr char actClose[] = "actClose";
+    };
+
     TfmTEVWebReports(QWidget* owner, const QString& shema, db::Session* session);
     ~TfmTEVWebReports() override;
 
     // Opens the window modally through the modal seam.
     static void Execute(QWidget* owner, const QString& shema, db::Session* session);
 
-    QAction* action(const QString& name) const;
+    QAction* action(std::string_view name) const { return &mActions.action(name); }
     QListWidget* reportList() const { return mList; }
     QStackedWidget* pages() const { return mPages; }
     QGroupBox* pageBox(int number) const { return mPageBoxes.at(number); }
@@ -59,14 +68,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct ActionRow
-    {
-        const char* name;
-        const char16_t* captionKey;
-        const char* shortcut;
-        void (TfmTEVWebReports::*handler)();
-    };
-    static const std::vector<ActionRow>& actionRows();
+    static const QList<framework::ActionRow<TfmTEVWebReports>>& ActionRows();
 
     void selectReport(int number);
     void checkAll();
@@ -76,6 +78,7 @@ private:
     void showWithoutData();
 
     std::unique_ptr<Ui::TfmTEVWebReports> ui;
+    framework::ActionTable mActions;
     QString mShema;
     QPointer<db::Session> mSession;
     QToolBar* mToolBar = nullptr;
