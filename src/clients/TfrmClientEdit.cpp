@@ -26,13 +26,6 @@
 
 using namespace ClientPermissions;
 
-namespace {
-constexpr char kUpdateClient[] =
-    "begin %1tev_utils.update_client(:pID, :pEMail, :pState, :pDescription, :pAllowDR, :pAllowOIL, "
-    ":pUpdEmail, :pAllowDD, :pAllowChHolder, :pAllowLostCrd, :pAllowUnblockCrd, :pAllowChOnlParams, "
-    ":pAllowSMS, :pAllowUseAPI); end;";
-} // namespace
-
 TfrmClientEdit::TfrmClientEdit(TdmMain& dm, const db::Dataset& clients, QWidget* owner)
     : TTevBaseForm(owner), mDm(dm)
 {
@@ -174,7 +167,7 @@ void TfrmClientEdit::btnOkClick()
         db::inTransaction(*mDm.session(), [&] {
             db::Query* call = mDm.queries().qryCallProc;
             call->close();
-            call->setSql(QString::fromLatin1(kUpdateClient).arg(mDm.ActiveScheme() + QLatin1Char('.')));
+            call->setSql(ClientsQuery::UpdateClientSql(mDm.ActiveScheme()));
             call->setParam(QStringLiteral("pID"), mClientId);
             call->setParam(QStringLiteral("pEMail"), mEmail->text());
             call->setParam(QStringLiteral("pState"), mState->currentIndex() + 1);
