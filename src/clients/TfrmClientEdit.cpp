@@ -27,7 +27,7 @@
 using namespace ClientPermissions;
 
 TfrmClientEdit::TfrmClientEdit(TdmMain& dm, const db::Dataset& clients, QWidget* owner)
-    : TTevBaseForm(owner), mDm(dm)
+    : TfmMainTEV(owner), mDm(dm)
 {
     setObjectName(QStringLiteral("TfrmClientEdit"));
     lblName = new QLabel(this);
@@ -105,6 +105,7 @@ TfrmClientEdit::~TfrmClientEdit() = default;
 
 void TfrmClientEdit::SetupCaptions()
 {
+    TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"rstrClient"));
     lblName->setText(lang::tr(u"rstrName") + QLatin1Char(':'));
     lblEmail->setText(lang::tr(u"rstrEMail") + QLatin1Char(':'));

@@ -25,6 +25,8 @@ class TfmTEVWebReports;
 
 // The administrator reports: tick reports, set their parameters and build them; each workbook is
 // written to a new file of the reports folder and opened with the desktop's spreadsheet program.
+// Not on TfmMainTEV: the period selector takes its step names from the window's text-source
+// table, which only this base keeps, and the window has no grid for the grid tools to work on.
 class TfmTEVWebReports : public TComBaseForm
 {
     Q_OBJECT
