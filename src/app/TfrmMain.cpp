@@ -70,7 +70,7 @@ TfrmMain::TfrmMain(TdmMain& dm, QWidget* parent) : TfmMainTEV(parent), mDm(dm)
     setWindowFlags(Qt::Window);
     setModal(false);
     setSizeGripEnabled(false);
-    framework::setLanguageIdProvider([this] { return mDm.LanguageId(); });
+    framework::setCurrentLanguageId(mDm.LanguageId());
     framework::setApplicationMainWindow(this);
 
     mWorkArea = new ClientsWorkArea(dm, this);
@@ -97,7 +97,7 @@ TfrmMain::TfrmMain(TdmMain& dm, QWidget* parent) : TfmMainTEV(parent), mDm(dm)
 
 TfrmMain::~TfrmMain()
 {
-    framework::setLanguageIdProvider(nullptr);
+    framework::resetCurrentLanguageId();
     if (framework::applicationMainWindow() == this)
         framework::setApplicationMainWindow(nullptr);
 }
@@ -608,6 +608,7 @@ void TfrmMain::InterfaceLanguageClick(QAction* item)
     for (QAction* a : mLanguageGroup->actions())
         a->setChecked(false);
     mDm.SetLanguageId(id);
+    framework::setCurrentLanguageId(id);
     item->setChecked(true);
     lang::TTranslator& translator = lang::TTranslator::instance();
     bool known = id == kRussian;

@@ -121,6 +121,14 @@ void ApplyLoginsTexts(db::Query& query)
     applyMacros(query, kLoginMacros);
 }
 
+QString UpdateClientSql(const QString& scheme)
+{
+    return QStringLiteral("begin %1tev_utils.update_client(:pID, :pEMail, :pState, :pDescription, "
+                          ":pAllowDR, :pAllowOIL, :pUpdEmail, :pAllowDD, :pAllowChHolder, :pAllowLostCrd, "
+                          ":pAllowUnblockCrd, :pAllowChOnlParams, :pAllowSMS, :pAllowUseAPI); end;")
+        .arg(scheme + QLatin1Char('.'));
+}
+
 QString SqlLiteral(const QString& text)
 {
     return QLatin1Char('\'') + QuoteSqlText(text) + QLatin1Char('\'');

@@ -8,7 +8,8 @@ class Query;
 }
 
 // The clients query of the work area (qryClients): its text, parameters, macros, calculated name
-// and columns, and the catalogue texts its SQL carries as literals.
+// and columns, and the catalogue texts its SQL carries as literals; and the call that writes one
+// client's properties.
 namespace ClientsQuery {
 
 // The tick column, kept in memory only.
@@ -44,6 +45,10 @@ void Setup(db::Query& query);
 void ApplyTexts(db::Query& query);
 // The text macros of the logins query (qryLogins).
 void ApplyLoginsTexts(db::Query& query);
+
+// The block that writes one client's e-mail, state, description and permissions through
+// tev_utils.update_client of that scheme (parameters :pID, :pEMail, :pState, :pDescription, :pAllow...).
+QString UpdateClientSql(const QString& scheme);
 
 // A catalogue text as a quoted SQL literal: 'text' with its quotes doubled.
 QString SqlLiteral(const QString& text);

@@ -16,7 +16,7 @@
 
 using namespace ClientPermissions;
 
-TfmEditClientGroup::TfmEditClientGroup(QWidget* owner) : TTevBaseForm(owner)
+TfmEditClientGroup::TfmEditClientGroup(QWidget* owner) : TfmMainTEV(owner)
 {
     setObjectName(QStringLiteral("TfmEditClientGroup"));
     auto* layout = new QVBoxLayout(this);
@@ -67,6 +67,7 @@ TfmEditClientGroup::~TfmEditClientGroup() = default;
 
 void TfmEditClientGroup::SetupCaptions()
 {
+    TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"vrstrEditClientGroup"));
     for (int p = 0; p < Count; ++p)
         mBoxes[p]->setText(caption(Permission(p)));

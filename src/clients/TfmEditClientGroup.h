@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientPermissions.h"
-#include "TTevBaseForm.h"
+#include "TfmMainTEV.h"
 
 class QCheckBox;
 class QComboBox;
@@ -11,7 +11,7 @@ class QPushButton;
 // What to change for every ticked client: each permission box ticked (set), empty (clear) or grey
 // (leave as is); state and description only when their own box is ticked. OK with nothing chosen
 // is refused with a warning.
-class TfmEditClientGroup : public TTevBaseForm
+class TfmEditClientGroup : public TfmMainTEV
 {
     Q_OBJECT
 

@@ -24,7 +24,7 @@ QDateTime wholeSeconds(const QDateTime& t)
 }
 } // namespace
 
-TfmNewDescribe::TfmNewDescribe(QWidget* owner) : TTevBaseForm(owner)
+TfmNewDescribe::TfmNewDescribe(QWidget* owner) : TfmMainTEV(owner)
 {
     setObjectName(QStringLiteral("TfmNewDescribe"));
     lblDate = new QLabel(this);
@@ -67,6 +67,7 @@ QDateTime TfmNewDescribe::DefaultDateEnd(const QDateTime& now)
 
 void TfmNewDescribe::SetupCaptions()
 {
+    TfmMainTEV::SetupCaptions();
     lblDate->setText(lang::tr(u"rstrDescribeDateEnd"));
     lblComment->setText(lang::tr(u"rstrDescribeComment"));
     mOk->setText(lang::tr(u"rstrOk"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "StoredPlainText.h"
-#include "TTevBaseForm.h"
+#include "TfmMainTEV.h"
 
 #include <QDateTime>
 #include <memory>
@@ -13,7 +13,7 @@ class QPushButton;
 
 // One subscription: its blocking date and time (to the second, as the portal keeps it) and a
 // note of at most 255 characters with line ends counted as CR LF.
-class TfmNewDescribe : public TTevBaseForm
+class TfmNewDescribe : public TfmMainTEV
 {
     Q_OBJECT
 

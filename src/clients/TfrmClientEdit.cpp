@@ -26,15 +26,8 @@
 
 using namespace ClientPermissions;
 
-namespace {
-constexpr char kUpdateClient[] =
-    "begin %1tev_utils.update_client(:pID, :pEMail, :pState, :pDescription, :pAllowDR, :pAllowOIL, "
-    ":pUpdEmail, :pAllowDD, :pAllowChHolder, :pAllowLostCrd, :pAllowUnblockCrd, :pAllowChOnlParams, "
-    ":pAllowSMS, :pAllowUseAPI); end;";
-} // namespace
-
 TfrmClientEdit::TfrmClientEdit(TdmMain& dm, const db::Dataset& clients, QWidget* owner)
-    : TTevBaseForm(owner), mDm(dm)
+    : TfmMainTEV(owner), mDm(dm)
 {
     setObjectName(QStringLiteral("TfrmClientEdit"));
     lblName = new QLabel(this);
@@ -112,6 +105,7 @@ TfrmClientEdit::~TfrmClientEdit() = default;
 
 void TfrmClientEdit::SetupCaptions()
 {
+    TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"rstrClient"));
     lblName->setText(lang::tr(u"rstrName") + QLatin1Char(':'));
     lblEmail->setText(lang::tr(u"rstrEMail") + QLatin1Char(':'));
@@ -174,7 +168,7 @@ void TfrmClientEdit::btnOkClick()
         db::inTransaction(*mDm.session(), [&] {
             db::Query* call = mDm.queries().qryCallProc;
             call->close();
-            call->setSql(QString::fromLatin1(kUpdateClient).arg(mDm.ActiveScheme() + QLatin1Char('.')));
+            call->setSql(ClientsQuery::UpdateClientSql(mDm.ActiveScheme()));
             call->setParam(QStringLiteral("pID"), mClientId);
             call->setParam(QStringLiteral("pEMail"), mEmail->text());
             call->setParam(QStringLiteral("pState"), mState->currentIndex() + 1);

@@ -2,7 +2,7 @@
 
 #include "ClientPermissions.h"
 #include "StoredPlainText.h"
-#include "TTevBaseForm.h"
+#include "TfmMainTEV.h"
 
 #include <memory>
 
@@ -21,7 +21,7 @@ class Dataset;
 // Properties of one web client. Opened on the clients list's current row; OK updates the client
 // and its test mark in one transaction and commits; an error is rolled back and shown, and the
 // dialog stays open with what was typed. OK with nothing changed writes nothing.
-class TfrmClientEdit : public TTevBaseForm
+class TfrmClientEdit : public TfmMainTEV
 {
     Q_OBJECT
 

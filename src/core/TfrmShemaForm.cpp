@@ -45,7 +45,8 @@ std::optional<QString> askName(QWidget* parent, const QString& caption)
 } // namespace
 
 TfrmShemaForm::TfrmShemaForm(const QString& iniPath, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmShemaForm>()), mIni(std::make_unique<lang::IniFile>(iniPath))
+    : TTevBaseForm(parent), ui(std::make_unique<Ui::TfrmShemaForm>()),
+      mIni(std::make_unique<lang::IniFile>(iniPath))
 {
     ui->setupUi(this);
     setWindowTitle(lang::tr(u"vrstrShemesDB"));

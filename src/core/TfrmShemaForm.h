@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "TTevBaseForm.h"
+
 #include <memory>
 #include <optional>
 
@@ -14,7 +15,7 @@ class IniFile;
 }
 
 // The schemes the console can work on (section SCHEMES of DEDAdize.ini): add, delete, activate.
-class TfrmShemaForm : public QDialog
+class TfrmShemaForm : public TTevBaseForm
 {
     Q_OBJECT
 

@@ -47,22 +47,6 @@ using ExchangeFolders::Field;
 
 namespace {
 
-// The window's actions in one place: name, caption key, hint key.
-struct ConfigAction
-{
-    const char* name;
-    const char16_t* caption;
-    const char16_t* hint;
-};
-constexpr ConfigAction kActions[] = {
-    {"actGenerateConnectionFile", u"vrstrGenerateConnectionFile", u"vrstrGenerateConnectionFile"},
-    {"actEditEmitentSecurity", u"vrstrEditEmitentSecurity", u"vrstrEditEmitentSecurity"},
-    {"actStartIn", u"vrstrRun", u"vrstrRunService"},
-    {"actStopIn", u"vrstrStop", u"vrstrStopService"},
-    {"actStartOut", u"vrstrRun", u"vrstrRunService"},
-    {"actStopOut", u"vrstrStop", u"vrstrStopService"},
-};
-
 // The window's text fields by setting key: where they are shown and what they are called. Each
 // field's edit is named "edt" + key.
 struct TextField
@@ -179,7 +163,7 @@ TfmConfig::TfmConfig(QWidget* owner, TdmMain& dm, int kind, const ExchangeParams
     : TTevBaseForm(owner), mDm(dm), mKind(kind), mParams(params), mWriteParams(std::move(writeParams))
 {
     setObjectName(QStringLiteral("fmConfig"));
-    createActions();
+    mActions.create(this, ActionRows());
 
     mSideBar = new QListWidget(this);
     mSideBar->setObjectName(QStringLiteral("sbPages"));
@@ -261,18 +245,28 @@ TfmConfig::TfmConfig(QWidget* owner, TdmMain& dm, int kind, const ExchangeParams
 
 TfmConfig::~TfmConfig() = default;
 
-void TfmConfig::createActions()
+const QList<framework::ActionRow<TfmConfig>>& TfmConfig::ActionRows()
 {
-    for (const ConfigAction& a : kActions) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(a.name));
-        addAction(action);
-        mActions.insert(action->objectName(), action);
-    }
-    connect(action(QStringLiteral("actGenerateConnectionFile")), &QAction::triggered, this,
-            &TfmConfig::actGenerateConnectionFileExecute);
-    connect(action(QStringLiteral("actEditEmitentSecurity")), &QAction::triggered, this,
-            &TfmConfig::actEditEmitentSecurityExecute);
+    // Start and stop are run by the services' action sets.
+    static const QList<framework::ActionRow<TfmConfig>> rows = {
+        {Cmd::actGenerateConnectionFile,
+         u"vrstrGenerateConnectionFile",
+         u"vrstrGenerateConnectionFile",
+         {},
+         {},
+         &TfmConfig::actGenerateConnectionFileExecute},
+        {Cmd::actEditEmitentSecurity,
+         u"vrstrEditEmitentSecurity",
+         u"vrstrEditEmitentSecurity",
+         {},
+         {},
+         &TfmConfig::actEditEmitentSecurityExecute},
+        {Cmd::actStartIn, u"vrstrRun", u"vrstrRunService", {}, {}, {}},
+        {Cmd::actStopIn, u"vrstrStop", u"vrstrStopService", {}, {}, {}},
+        {Cmd::actStartOut, u"vrstrRun", u"vrstrRunService", {}, {}, {}},
+        {Cmd::actStopOut, u"vrstrStop", u"vrstrStopService", {}, {}, {}},
+    };
+    return rows;
 }
 
 void TfmConfig::addPage(QWidget* page, const char16_t* titleKey)
@@ -363,7 +357,7 @@ QWidget* TfmConfig::createGeneralPage()
     auto* generate = new QToolButton(db);
     generate->setObjectName(QStringLiteral("btnGenerateConnectionFile"));
     generate->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    generate->setDefaultAction(action(QStringLiteral("actGenerateConnectionFile")));
+    generate->setDefaultAction(action(Cmd::actGenerateConnectionFile));
     dbForm->addRow(QString(), generate);
 
     auto* logs = new QGroupBox(page);
@@ -567,21 +561,22 @@ QWidget* TfmConfig::createServicesPage()
         for (const char* name : {start, stop}) {
             auto* b = new QToolButton(box);
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            b->setDefaultAction(action(QString::fromLatin1(name)));
+            b->setDefaultAction(action(name));
             grid->addWidget(b, 1, column++);
         }
         grid->setColumnStretch(0, 1);
         controler = new TSvcControler(this);
         actions = new TSvcActionSet(this);
-        actions->SetStart(action(QString::fromLatin1(start)));
-        actions->SetStop(action(QString::fromLatin1(stop)));
+        actions->SetStart(action(start));
+        actions->SetStop(action(stop));
         controler->SetServiceLabel(state);
         controler->SetComboRunType(combo);
         controler->SetActions(actions);
         layout->addWidget(box);
     };
-    row(u"vrstrReceivingDataFromOC", "actStartIn", "actStopIn", "In", mSvcIn, mSvcInActions, mSvcInRow);
-    row(u"vrstrTransferDataToOC", "actStartOut", "actStopOut", "Out", mSvcOut, mSvcOutActions, mSvcOutRow);
+    row(u"vrstrReceivingDataFromOC", Cmd::actStartIn, Cmd::actStopIn, "In", mSvcIn, mSvcInActions, mSvcInRow);
+    row(u"vrstrTransferDataToOC", Cmd::actStartOut, Cmd::actStopOut, "Out", mSvcOut, mSvcOutActions,
+        mSvcOutRow);
     layout->addStretch();
     return page;
 }
@@ -611,13 +606,13 @@ QWidget* TfmConfig::createSecurityPage()
     mGrdEmitents->setObjectName(QStringLiteral("grdEmitents"));
     mGrdEmitents->setFamily(DBGrid::Family::Unicode);
     mGrdEmitents->setDataset(mEmitents);
-    connect(mGrdEmitents, &QAbstractItemView::doubleClicked, action(QStringLiteral("actEditEmitentSecurity")),
+    connect(mGrdEmitents, &QAbstractItemView::doubleClicked, action(Cmd::actEditEmitentSecurity),
             &QAction::trigger);
     watchDataset(mEmitents);
 
     auto* edit = new QToolButton(page);
     edit->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    edit->setDefaultAction(action(QStringLiteral("actEditEmitentSecurity")));
+    edit->setDefaultAction(action(Cmd::actEditEmitentSecurity));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(caption(page, u"vrstrEmitentSecurExchangeSettings"));
     layout->addWidget(mGrdEmitents, 1);
@@ -954,11 +949,7 @@ void TfmConfig::FormShow()
 void TfmConfig::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"vrstrExchangeSettings"));
-    for (const ConfigAction& a : kActions) {
-        QAction* act = action(QString::fromLatin1(a.name));
-        act->setText(lang::tr(a.caption));
-        act->setToolTip(lang::tr(a.hint));
-    }
+    mActions.applyTexts();
     for (const auto& [widget, key] : std::as_const(mCaptions)) {
         const QString text = lang::tr(key);
         if (auto* label = qobject_cast<QLabel*>(widget))
@@ -981,8 +972,7 @@ void TfmConfig::SetupCaptions()
 
 void TfmConfig::ActionsUpdate()
 {
-    action(QStringLiteral("actEditEmitentSecurity"))
-        ->setEnabled(mEmitents->isOpen() && !mEmitents->isEmpty());
+    action(Cmd::actEditEmitentSecurity)->setEnabled(mEmitents->isOpen() && !mEmitents->isEmpty());
 }
 
 TfmConfig::ParamsWriter ExchangeParamsWriter(TdmMain& dm)

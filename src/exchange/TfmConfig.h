@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ActionTable.h"
 #include "ExchangeFolders.h"
 #include "ExchangeParams.h"
 #include "TTevBaseForm.h"
 
-#include <QHash>
 #include <QList>
 #include <functional>
 
@@ -39,6 +39,15 @@ class TfmConfig : public TTevBaseForm
     Q_OBJECT
 
 public:
+    struct Cmd
+    {
+        static constexpr char actGenerateConnectionFile[] = "actGenerateConnectionFile";
+        static constexpr char actEditEmitentSecurity[] = "actEditEmitentSecurity";
+        static constexpr char actStartIn[] = "actStartIn";
+        static constexpr char actStopIn[] = "actStopIn";
+        static constexpr char actStartOut[] = "actStartOut";
+        static constexpr char actStopOut[] = "actStopOut";
+    };
     static constexpr char kImportService[] = "srvTEVWebInSrvc";
     static constexpr char kExportService[] = "srvTEVWebOutSrvc";
 
@@ -52,7 +61,7 @@ public:
     // The parameters as the window shows them.
     ExchangeParams Params() const;
 
-    QAction* action(const QString& name) const { return mActions.value(name); }
+    QAction* action(std::string_view name) const { return &mActions.action(name); }
     // Page titles in their order.
     QStringList PageTitles() const;
     QStackedWidget* pages() const { return mPages; }
@@ -91,7 +100,7 @@ private:
         QLabel* label = nullptr;
     };
 
-    void createActions();
+    static const QList<framework::ActionRow<TfmConfig>>& ActionRows();
     QWidget* createGeneralPage();
     QWidget* createImportPage();
     QWidget* createExportPage();
@@ -126,7 +135,7 @@ private:
     int mKind;
     ExchangeParams mParams;
     ParamsWriter mWriteParams;
-    QHash<QString, QAction*> mActions;
+    framework::ActionTable mActions;
     QList<QPair<QWidget*, const char16_t*>> mCaptions; // widget, catalogue key
     QList<QPair<QWidget*, const char16_t*>> mPageTitles;
     QList<FolderRow> mFolders;

@@ -23,17 +23,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// The window's actions: name, caption key, handler.
-struct CryptAction
+const QList<framework::ActionRow<TfrmCryptDataSettings>>& TfrmCryptDataSettings::ActionRows()
 {
-    const char* name;
-    const char16_t* caption;
-    void (TfrmCryptDataSettings::*handler)();
-};
-
-} // namespace
+    static const QList<framework::ActionRow<TfrmCryptDataSettings>> rows = {
+        {Cmd::actGenerateNewKey,
+         u"vrstrGenerateNewKey",
+         {},
+         {},
+         {},
+         &TfrmCryptDataSettings::actGenerateNewKeyExecute},
+        {Cmd::actExportKey, u"vrstrExportKey", {}, {}, {}, &TfrmCryptDataSettings::actExportKeyExecute},
+        {Cmd::actImportKey, u"vrstrImportKey", {}, {}, {}, &TfrmCryptDataSettings::actImportKeyExecute},
+    };
+    return rows;
+}
 
 QString TfrmCryptDataSettings::ContainerName(int emitentId)
 {
@@ -47,23 +50,11 @@ TfrmCryptDataSettings::TfrmCryptDataSettings(QWidget* owner, int kind, int emite
       mKeyStoreFolder(keyStoreFolder.isEmpty() ? crypto::CryptConfig::keyStoreFolder() : keyStoreFolder)
 {
     setObjectName(QStringLiteral("frmCryptDataSettings"));
-    const CryptAction table[] = {
-        {"actGenerateNewKey", u"vrstrGenerateNewKey", &TfrmCryptDataSettings::actGenerateNewKeyExecute},
-        {"actExportKey", u"vrstrExportKey", &TfrmCryptDataSettings::actExportKeyExecute},
-        {"actImportKey", u"vrstrImportKey", &TfrmCryptDataSettings::actImportKeyExecute},
-    };
-    for (const CryptAction& a : table) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::fromLatin1(a.name));
-        action->setProperty("captionKey", QString::fromUtf16(a.caption));
-        connect(action, &QAction::triggered, this, a.handler);
-        addAction(action);
-        mActions.insert(action->objectName(), action);
-    }
+    mActions.create(this, ActionRows());
     auto button = [this](const char* action) {
         auto* b = new QToolButton(this);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setDefaultAction(mActions.value(QString::fromLatin1(action)));
+        b->setDefaultAction(&mActions.action(action));
         return b;
     };
 
@@ -75,8 +66,8 @@ TfrmCryptDataSettings::TfrmCryptDataSettings(QWidget* owner, int kind, int emite
     mGenKeyInfo = new QLabel(mImport);
     mGenKeyInfo->setWordWrap(true);
     auto* importButtons = new QHBoxLayout;
-    importButtons->addWidget(button("actGenerateNewKey"));
-    importButtons->addWidget(button("actExportKey"));
+    importButtons->addWidget(button(Cmd::actGenerateNewKey));
+    importButtons->addWidget(button(Cmd::actExportKey));
     importButtons->addStretch();
     auto* importLayout = new QVBoxLayout(mImport);
     importLayout->addWidget(mUseImport);
@@ -95,7 +86,7 @@ TfrmCryptDataSettings::TfrmCryptDataSettings(QWidget* owner, int kind, int emite
     mKeyState->setReadOnly(true);
     auto* exportRow = new QHBoxLayout;
     exportRow->addWidget(mKeyState, 1);
-    exportRow->addWidget(button("actImportKey"));
+    exportRow->addWidget(button(Cmd::actImportKey));
     auto* exportLayout = new QVBoxLayout(mExport);
     exportLayout->addWidget(mUseExport);
     exportLayout->addWidget(mImportKeyInfo);
@@ -139,8 +130,7 @@ TfrmCryptDataSettings::TfrmCryptDataSettings(QWidget* owner, int kind, int emite
 void TfrmCryptDataSettings::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"vrstrEncryption"));
-    for (QAction* a : std::as_const(mActions))
-        a->setText(lang::tr(a->property("captionKey").toString()));
+    mActions.applyTexts();
     mImport->setTitle(lang::tr(u"vrstrImportData"));
     mExport->setTitle(lang::tr(u"vrstrExportData"));
     mUseImport->setText(lang::tr(u"vrstrUseEncryption"));
@@ -155,9 +145,9 @@ void TfrmCryptDataSettings::SetupCaptions()
 void TfrmCryptDataSettings::ActionsUpdate()
 {
     const bool import = mUseImport->isChecked();
-    mActions.value(QStringLiteral("actGenerateNewKey"))->setEnabled(import);
-    mActions.value(QStringLiteral("actExportKey"))->setEnabled(import && mKeyExists);
-    mActions.value(QStringLiteral("actImportKey"))->setEnabled(mUseExport->isChecked());
+    mActions.action(Cmd::actGenerateNewKey).setEnabled(import);
+    mActions.action(Cmd::actExportKey).setEnabled(import && mKeyExists);
+    mActions.action(Cmd::actImportKey).setEnabled(mUseExport->isChecked());
 }
 
 void TfrmCryptDataSettings::saveBlob(const QByteArray& blob, const QString& error)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ActionTable.h"
 #include "TTevBaseForm.h"
 
-#include <QHash>
 #include <functional>
 
 class QCheckBox;
@@ -22,6 +22,13 @@ class TfrmCryptDataSettings : public TTevBaseForm
     Q_OBJECT
 
 public:
+    struct Cmd
+    {
+        static constexpr char actGenerateNewKey[] = "actGenerateNewKey";
+        static constexpr char actExportKey[] = "actExportKey";
+        static constexpr char actImportKey[] = "actImportKey";
+    };
+
     // What the window stores, bound by its caller to the portal calls.
     struct Storage
     {
@@ -35,7 +42,7 @@ public:
 
     static QString ContainerName(int emitentId);
 
-    QAction* action(const QString& name) const { return mActions.value(name); }
+    QAction* action(std::string_view name) const { return &mActions.action(name); }
     QGroupBox* gbImport() const { return mImport; }
     QGroupBox* gbExport() const { return mExport; }
     QCheckBox* cbUseImportCrypt() const { return mUseImport; }
@@ -51,6 +58,7 @@ protected:
     void ActionsUpdate() override;
 
 private:
+    static const QList<framework::ActionRow<TfrmCryptDataSettings>>& ActionRows();
     void actGenerateNewKeyExecute();
     void actExportKeyExecute();
     void actImportKeyExecute();
@@ -64,7 +72,7 @@ private:
     QString mKeyStoreFolder;
     bool mKeyExists = false;
     bool mKeyImported = false;
-    QHash<QString, QAction*> mActions;
+    framework::ActionTable mActions;
     QGroupBox* mImport;
     QGroupBox* mExport;
     QCheckBox* mUseImport;

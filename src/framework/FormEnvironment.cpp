@@ -7,10 +7,12 @@ namespace framework {
 
 namespace {
 
-std::function<int()>& languageProvider()
+constexpr int kDefaultLanguageId = 25;
+
+int& languageId()
 {
-    static std::function<int()> provider;
-    return provider;
+    static int id = kDefaultLanguageId;
+    return id;
 }
 
 QPointer<QWidget>& mainWindow()
@@ -23,13 +25,17 @@ QPointer<QWidget>& mainWindow()
 
 int currentLanguageId()
 {
-    const auto& provider = languageProvider();
-    return provider ? provider() : 25;
+    return languageId();
 }
 
-void setLanguageIdProvider(std::function<int()> provider)
+void setCurrentLanguageId(int id)
 {
-    languageProvider() = std::move(provider);
+    languageId() = id;
+}
+
+void resetCurrentLanguageId()
+{
+    languageId() = kDefaultLanguageId;
 }
 
 QWidget* applicationMainWindow()

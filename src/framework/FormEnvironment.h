@@ -2,18 +2,20 @@
 
 #include <QIcon>
 #include <QString>
-#include <functional>
 
 class QWidget;
 
-// What the window bases need to know of the running console but cannot ask the data module for
-// (it sits in a library above them): the interface language and the main window.
+// What the window bases need to know of the running console. The data module sits in a library
+// above them, so whoever owns the language and the main window hands them down here; nothing in
+// this library calls back up for them.
 namespace framework {
 
-// The interface language id the grid tools are called with (25 Russian until a provider is set).
+// The interface language id the grid tools are called with (25 Russian until one is set).
 int currentLanguageId();
-// The data module provides the id; nullptr goes back to 25.
-void setLanguageIdProvider(std::function<int()> provider);
+// Set by the main window when it opens and whenever the interface language changes.
+void setCurrentLanguageId(int id);
+// Back to 25, when the main window that set it closes.
+void resetCurrentLanguageId();
 
 // The console's main window: maximized data windows take the screen below it.
 QWidget* applicationMainWindow();

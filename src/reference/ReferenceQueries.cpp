@@ -54,3 +54,22 @@ QString ReferenceQueries::Terms::sql()
                           "WHERE p.id = t.term_id AND p.type_id = 1 AND p.lang_id = :pWebLang\r\n"
                           "ORDER BY t.term_id");
 }
+
+QString ReferenceQueries::CouponsArchive::sessionsSql()
+{
+    return QStringLiteral("SELECT id, date_of, state, decode(state, 3, &vComplete, &vError) as state_text, "
+                          "archive_date\r\nFROM &shema.V_ARCHIVE_DATA\r\n&ORDER &FIELD\r\n");
+}
+
+QString ReferenceQueries::CouponsArchive::lastSessionSql()
+{
+    return QStringLiteral("SELECT id, state FROM &shema.V_ARCHIVE_DATA ORDER BY date_of DESC, id DESC");
+}
+
+QString ReferenceQueries::CouponsArchive::activeConnectionsSql()
+{
+    return QStringLiteral(
+        "SELECT s.* FROM v$session s, dba_role_privs priv WHERE s.username = priv.grantee AND "
+        "(priv.granted_role IN ('TEV_ADMIN_WEB', 'TEV_WEB_USER') OR s.username = UPPER(:p_shema)) AND "
+        "UPPER(program) NOT IN ('DEDADIZE.EXE', 'RODODUZIRU.EXE') AND status <> 'KILLED'");
+}

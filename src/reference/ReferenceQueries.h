@@ -91,6 +91,17 @@ struct ReferenceQueries
     static constexpr char kInterfaceLangParam[] = "pLangId";
     static constexpr char kWebLangParam[] = "pWebLang";
 
+    // The coupons archive window.
+    struct CouponsArchive
+    {
+        // The archive sessions, the state named by the &vComplete and &vError literals.
+        static QString sessionsSql();
+        // The newest session and its state.
+        static QString lastSessionSql();
+        // Sessions of the portal's users other than consoles, that an archive run must not meet.
+        static QString activeConnectionsSql();
+    };
+
     // oqHelpType (data module).
     struct Help
     {

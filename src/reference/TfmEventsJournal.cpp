@@ -6,6 +6,7 @@
 #include "DateRangeSelector.h"
 #include "FormEnvironment.h"
 #include "JournalColumns.h"
+#include "JournalQueries.h"
 #include "ModalRunner.h"
 #include "PeriodTexts.h"
 #include "PortalCodec.h"
@@ -43,36 +44,6 @@ const QList<framework::ActionRow<TfmEventsJournal>>& TfmEventsJournal::ActionRow
     return rows;
 }
 
-QString TfmEventsJournal::JournalSql()
-{
-    static const char* const lines[] = {
-        "SELECT EJ.JOURNAL_ID,",
-        "       EJ.EVENT_TYPE_ID,",
-        "       &SHEMA.TEV_UTILS.TRANS_TEXT(EJ.EVENT_TYPE_NAME, :pLangId, 1) AS EVENT_TYPE_NAME,",
-        "       EJ.JOURNAL_DATE,",
-        "       EJ.USER_NAME,",
-        "       &SHEMA.TEV_UTILS.TRANS_TEXT(EJ.PARAM_NAME, :pLangId, 1) AS PARAM_NAME,",
-        "       &SHEMA.TEV_UTILS.TRANS_TEXT(EJ.PARAM_VALUE_BEFORE, :pLangId, 1, null, 0) AS "
-        "PARAM_VALUE_BEFORE,",
-        "       &SHEMA.TEV_UTILS.TRANS_TEXT(EJ.PARAM_VALUE_AFTER, :pLangId, 1, null, 0) AS "
-        "PARAM_VALUE_AFTER,",
-        "       EJ.OBJECT_NAME,",
-        "       EJ.EMITENT_ID,",
-        "       EJ.FILIAL_ID,",
-        "       EJ.CLN_TYPE,",
-        "       DECODE(EJ.CLN_TYPE, 1, &SHEMA.TEV_UTILS.TRANS_TEXT('Фирма', :pLangId, 1),",
-        "                           2, &SHEMA.TEV_UTILS.TRANS_TEXT('ЧЛ', :pLangId, 1), NULL) AS "
-        "CLN_TYPE_STR,",
-        "       &SHEMA.TEV_UTILS.TRANS_TEXT(EJ.OWNER_NAME, :pLangId, 1, null, 0) AS OWNER_NAME",
-        "FROM   &SHEMA.V_TEV_EVENTS_JOURNAL EJ",
-        "WHERE  EJ.JOURNAL_DATE BETWEEN :pDateBegin AND :pDateEnd",
-        "&ORDER &FIELD"};
-    QString text;
-    for (const char* line : lines)
-        text += QString::fromUtf8(line) + QLatin1String("\r\n");
-    return text;
-}
-
 TfmEventsJournal::TfmEventsJournal(QWidget* owner, const QString& shema, db::Session* session)
     : TMainBaseForm(owner, shema, session), ui(std::make_unique<Ui::TfmEventsJournal>())
 {
@@ -84,7 +55,7 @@ TfmEventsJournal::TfmEventsJournal(QWidget* owner, const QString& shema, db::Ses
     ui->btnSetFilter->setDefaultAction(acSetFilter());
 
     db::Query* query = OraQuery1();
-    query->setSql(JournalSql());
+    query->setSql(JournalQueries::EventsSql());
     query->setMacro(QStringLiteral("ORDER"), QStringLiteral("ORDER BY"));
     query->setMacro(QStringLiteral("FIELD"), QStringLiteral("journal_date"));
     query->paramByName(QStringLiteral("pLangId")).setDataType(db::DataType::Integer);

@@ -34,9 +34,6 @@ public:
     TfmEventsJournal(QWidget* owner, const QString& shema, db::Session* session);
     ~TfmEventsJournal() override;
 
-    // The main query's text: lines joined by CR LF, macros unexpanded.
-    static QString JournalSql();
-
     QAction* acSetFilter() const { return &mActions.action(Cmd::acSetFilter); }
     DateRangeSelector* Period() const;
     DBGrid* dbgJournal() const;

@@ -8,6 +8,8 @@ class QPushButton;
 
 // The name of a news subscriber group, at most 255 characters; OK closes only with a name that is
 // not blank. The caller stores what was accepted.
+// The light base, not TDlgBaseForm: that one's OK accepts unchecked and it is a data window with
+// a session of its own, where this dialog has no data and OK must first check the name.
 class TfmGroupForNewsEdit : public TTevBaseForm
 {
     Q_OBJECT

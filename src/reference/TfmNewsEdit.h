@@ -15,6 +15,8 @@ class QPushButton;
 // A news item: headline (at most 255 characters), date and time, body (at most 4000 characters,
 // plain text) and whether card holders see it. OK closes only with a headline that is not blank.
 // The caller stores what was accepted.
+// The light base, not TDlgBaseForm: that one's OK accepts unchecked and it is a data window with
+// a session of its own, where this dialog has no data and OK must first check the headline.
 class TfmNewsEdit : public TTevBaseForm
 {
     Q_OBJECT

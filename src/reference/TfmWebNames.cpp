@@ -43,10 +43,13 @@ TfmWebNames::TfmWebNames(QWidget* owner, const QString& shema, db::Session* sess
     mTevUtils->setObjectName(QStringLiteral("TEV_UTILS"));
     mTevUtils->setPackageName(QStringLiteral("tev.TEV_UTILS"));
 
-    mEdit = new QAction(QIcon::fromTheme(QStringLiteral("document-edit")), QString(), this);
-    mEdit->setObjectName(QString::fromLatin1(mKind.editAction));
-    addAction(mEdit);
-    connect(mEdit, &QAction::triggered, this, &TfmWebNames::acEditExecute);
+    // One row, named after the notion.
+    mActions.create(this, QList<framework::ActionRow<TfmWebNames>>{{mKind.editAction,
+                                                                    u"rstrChange",
+                                                                    u"rstrChange",
+                                                                    "document-edit",
+                                                                    {},
+                                                                    &TfmWebNames::acEditExecute}});
 
     mUseInWeb = new QCheckBox(ClientPanel());
     mUseInWeb->setObjectName(QStringLiteral("chkUseInWeb"));
@@ -61,7 +64,7 @@ TfmWebNames::TfmWebNames(QWidget* owner, const QString& shema, db::Session* sess
 
     auto* bar = new QToolBar(ClientPanel());
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->addAction(mEdit);
+    mActions.addTo(bar, {mKind.editAction});
     mNavigator = new RecordNavigator(ClientPanel());
     mNavigator->setObjectName(QStringLiteral("DBNavigator1"));
     mNavigator->setDataset(q);
@@ -81,7 +84,7 @@ TfmWebNames::TfmWebNames(QWidget* owner, const QString& shema, db::Session* sess
     layout->addWidget(mGrid, 1);
     resize(640, 480);
 
-    connect(mGrid, &QAbstractItemView::doubleClicked, mEdit, &QAction::trigger);
+    connect(mGrid, &QAbstractItemView::doubleClicked, acEdit(), &QAction::trigger);
     connect(mWebLang, &QComboBox::activated, this, [this] { reopen(currentKey()); });
 }
 
@@ -122,8 +125,7 @@ void TfmWebNames::SetupCaptions()
 {
     TMainBaseForm::SetupCaptions();
     setWindowTitle(lang::tr(mKind.captionKey));
-    mEdit->setText(lang::tr(u"rstrChange"));
-    mEdit->setToolTip(lang::tr(u"rstrChange"));
+    mActions.applyTexts();
     OkBtn()->setText(lang::tr(u"rstrExitShort"));
     mUseInWeb->setText(lang::tr(u"vrstrSFWUseInWeb"));
     mWebLangLabel->setText(lang::tr(u"rstrWebLangs"));
@@ -139,7 +141,7 @@ void TfmWebNames::SetupCaptions()
 void TfmWebNames::ActionsUpdate()
 {
     TMainBaseForm::ActionsUpdate();
-    mEdit->setEnabled(OraQuery1()->isOpen() && !OraQuery1()->isEmpty());
+    acEdit()->setEnabled(OraQuery1()->isOpen() && !OraQuery1()->isEmpty());
 }
 
 QVariantList TfmWebNames::currentKey() const

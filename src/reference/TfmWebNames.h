@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActionTable.h"
 #include "TMainBaseForm.h"
 
 #include <QStringList>
@@ -41,7 +42,7 @@ public:
     TfmWebNames(QWidget* owner, const QString& shema, db::Session* session, int languageId, Kind kind);
     ~TfmWebNames() override;
 
-    QAction* acEdit() const { return mEdit; }
+    QAction* acEdit() const { return &mActions.action(mKind.editAction); }
     QCheckBox* chkUseInWeb() const { return mUseInWeb; }
     bool useInWeb() const;
     void setUseInWeb(bool on);
@@ -65,7 +66,7 @@ private:
 
     int mLanguageId;
     Kind mKind;
-    QAction* mEdit = nullptr;
+    framework::ActionTable mActions;
     db::Package* mTevUtils = nullptr;
     QCheckBox* mUseInWeb = nullptr;
     QLabel* mWebLangLabel = nullptr;

@@ -9,6 +9,7 @@
 #include "OraError.h"
 #include "Query.h"
 #include "RecordNavigator.h"
+#include "ReferenceQueries.h"
 #include "Session.h"
 #include "SharedQueries.h"
 #include "StoredProc.h"
@@ -54,20 +55,6 @@ const QList<framework::ActionRow<TfrmCouponsArchive>>& TfrmCouponsArchive::Actio
     return rows;
 }
 
-QString TfrmCouponsArchive::SessionsSql()
-{
-    return QStringLiteral("SELECT id, date_of, state, decode(state, 3, &vComplete, &vError) as state_text, "
-                          "archive_date\r\nFROM &shema.V_ARCHIVE_DATA\r\n&ORDER &FIELD\r\n");
-}
-
-QString TfrmCouponsArchive::ActiveConnectionsSql()
-{
-    return QStringLiteral(
-        "SELECT s.* FROM v$session s, dba_role_privs priv WHERE s.username = priv.grantee AND "
-        "(priv.granted_role IN ('TEV_ADMIN_WEB', 'TEV_WEB_USER') OR s.username = UPPER(:p_shema)) AND "
-        "UPPER(program) NOT IN ('DEDADIZE.EXE', 'RODODUZIRU.EXE') AND status <> 'KILLED'");
-}
-
 TfrmCouponsArchive::TfrmCouponsArchive(TdmMain& dm, QWidget* owner)
     : TfmMainTEV(owner), mDm(dm), ui(std::make_unique<Ui::TfrmCouponsArchive>())
 {
@@ -81,7 +68,7 @@ TfrmCouponsArchive::TfrmCouponsArchive(TdmMain& dm, QWidget* owner)
     const QString shema = dm.ActiveScheme();
     mSessions = new db::Query(dm.session(), this);
     mSessions->setObjectName(QStringLiteral("qryArchive"));
-    mSessions->setSql(SessionsSql());
+    mSessions->setSql(ReferenceQueries::CouponsArchive::sessionsSql());
     mSessions->setMacro(QStringLiteral("ORDER"), QStringLiteral("ORDER BY"));
     mSessions->setMacro(QStringLiteral("FIELD"), QStringLiteral("date_of"));
     fSetShemaForComponent(mSessions, shema);
@@ -90,13 +77,12 @@ TfrmCouponsArchive::TfrmCouponsArchive(TdmMain& dm, QWidget* owner)
 
     mLast = new db::Query(dm.session(), this);
     mLast->setObjectName(QStringLiteral("qryLastSession"));
-    mLast->setSql(
-        QStringLiteral("SELECT id, state FROM &shema.V_ARCHIVE_DATA ORDER BY date_of DESC, id DESC"));
+    mLast->setSql(ReferenceQueries::CouponsArchive::lastSessionSql());
     fSetShemaForComponent(mLast, shema);
 
     mConnections = new db::Query(dm.session(), this);
     mConnections->setObjectName(QStringLiteral("oqSessionCount"));
-    mConnections->setSql(ActiveConnectionsSql());
+    mConnections->setSql(ReferenceQueries::CouponsArchive::activeConnectionsSql());
 
     DBGrid* grid = ui->dbgSessions;
     grid->setDataset(mSessions);

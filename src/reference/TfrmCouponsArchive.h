@@ -41,10 +41,6 @@ public:
     explicit TfrmCouponsArchive(TdmMain& dm, QWidget* owner = nullptr);
     ~TfrmCouponsArchive() override;
 
-    // The texts of the session list and of the active-connections check.
-    static QString SessionsSql();
-    static QString ActiveConnectionsSql();
-
     QAction* acArchive() const { return &mActions.action(Cmd::acArchive); }
     QAction* acClose() const { return &mActions.action(Cmd::acClose); }
     db::Query* qryArchive() const { return mSessions; }

@@ -7,6 +7,7 @@
 #include "DbHelpers.h"
 #include "FormEnvironment.h"
 #include "JournalColumns.h"
+#include "JournalQueries.h"
 #include "ModalRunner.h"
 #include "PeriodTexts.h"
 #include "PortalCodec.h"
@@ -27,14 +28,6 @@ QString name(const char* constant)
     return QString::fromLatin1(constant);
 }
 
-QString join(std::initializer_list<const char*> lines)
-{
-    QString text;
-    for (const char* line : lines)
-        text += QString::fromUtf8(line) + QLatin1String("\r\n");
-    return text;
-}
-
 constexpr int kDefaultDays = 30;
 constexpr int kAllTypes = -1;
 
@@ -53,27 +46,6 @@ const QList<framework::ActionRow<TfrmFeedbackMessages>>& TfrmFeedbackMessages::A
     return rows;
 }
 
-QString TfrmFeedbackMessages::MessagesSql()
-{
-    return join({"SELECT v.MESSAGE_NUM,", "       v.MESSAGE_DATE,",
-                 "       DECODE(p.PHRASE, NULL, v.type_name, p.PHRASE) AS TYPE_NAME,", "       v.LOGIN_NAME,",
-                 "       v.NAME_CLIENT,", "       v.EMAIL_CLIENT,", "       v.EMAIL_ADMIN,",
-                 "       v.IP_CLIENT,", "       v.TEXT_MSG", "FROM   &Shema.v_tev_feedback_msg v,",
-                 "       &Shema.v_tev_phrases p", "WHERE  p.id(+) = v.type_id",
-                 "AND    p.lang_id(+) = :pLangID", "AND    p.type_id(+) = 4",
-                 "AND    v.MESSAGE_DATE between :pDateStart and :pDateEnd",
-                 "AND    (v.TYPE_ID = :pTypeID or :pTypeID = -1)", "&ORDER &FIELD"});
-}
-
-QString TfrmFeedbackMessages::TypesSql()
-{
-    return join({"SELECT -1 AS type_id, &resAll AS type_name FROM DUAL", "UNION ALL",
-                 "SELECT V.type_id, DECODE(p.PHRASE, NULL, v.TYPE_NAME, p.PHRASE)",
-                 "FROM   &shema.V_TEV_TYPE_FEEDBACK_MSG V,", "       &shema.V_TEV_PHRASES P",
-                 "WHERE  v.TYPE_ID = p.id(+)", "AND    p.TYPE_ID(+) = 4", "AND    p.LANG_ID(+) = :pLang",
-                 "&ORDER &FIELD"});
-}
-
 TfrmFeedbackMessages::TfrmFeedbackMessages(QWidget* owner, const QString& shema, db::Session* session)
     : TMainBaseForm(owner, shema, session), ui(std::make_unique<Ui::TfrmFeedbackMessages>())
 {
@@ -85,7 +57,7 @@ TfrmFeedbackMessages::TfrmFeedbackMessages(QWidget* owner, const QString& shema,
     ui->btnSetFilter->setDefaultAction(acSetFilter());
 
     db::Query* query = OraQuery1();
-    query->setSql(MessagesSql());
+    query->setSql(JournalQueries::FeedbackMessagesSql());
     query->setMacro(QStringLiteral("ORDER"), QStringLiteral("ORDER BY"));
     query->setMacro(QStringLiteral("FIELD"), QStringLiteral("message_num"));
     query->paramByName(QStringLiteral("pLangID")).setDataType(db::DataType::Integer);
@@ -104,7 +76,7 @@ TfrmFeedbackMessages::TfrmFeedbackMessages(QWidget* owner, const QString& shema,
     // The type choice: created here, so the base binds it to the session and schema with the list.
     mTypes = new db::Query(this);
     mTypes->setObjectName(QStringLiteral("qryTypes"));
-    mTypes->setSql(TypesSql());
+    mTypes->setSql(JournalQueries::FeedbackTypesSql());
     mTypes->setMacro(QStringLiteral("ORDER"), QStringLiteral("ORDER BY"));
     mTypes->setMacro(QStringLiteral("FIELD"), QStringLiteral("type_id"));
     mTypes->paramByName(QStringLiteral("pLang")).setDataType(db::DataType::Integer);

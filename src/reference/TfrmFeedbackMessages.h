@@ -34,10 +34,6 @@ public:
     TfrmFeedbackMessages(QWidget* owner, const QString& shema, db::Session* session);
     ~TfrmFeedbackMessages() override;
 
-    // The texts of the list and of the type choice: lines joined by CR LF, macros unexpanded.
-    static QString MessagesSql();
-    static QString TypesSql();
-
     QAction* acSetFilter() const { return &mActions.action(Cmd::acSetFilter); }
     db::Query* qryTypes() const { return mTypes; }
     DateRangeSelector* Period() const;

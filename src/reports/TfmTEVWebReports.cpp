@@ -25,14 +25,39 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-const std::vector<TfmTEVWebReports::ActionRow>& TfmTEVWebReports::actionRows()
+const QList<framework::ActionRow<TfmTEVWebReports>>& TfmTEVWebReports::ActionRows()
 {
-    static const std::vector<ActionRow> rows = {
-        {"actShowReport", u"rstrViewReport", "Ctrl+V", &TfmTEVWebReports::actShowReportExecute},
-        {"actCheckAll", u"rstrCheckAll", "Ctrl+C", &TfmTEVWebReports::checkAll},
-        {"actUncheckAll", u"rstrUnCheckAll", "Ctrl+U", &TfmTEVWebReports::uncheckAll},
-        {"actRevertAll", u"rstrInvertCheck", "Ctrl+I", &TfmTEVWebReports::revertAll},
-        {"actClose", u"rstrClose", "Alt+F4", &TfmTEVWebReports::closeWindow},
+    static const QList<framework::ActionRow<TfmTEVWebReports>> rows = {
+        {Cmd::actShowReport,
+         u"rstrViewReport",
+         {},
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_V),
+         &TfmTEVWebReports::actShowReportExecute},
+        {Cmd::actCheckAll,
+         u"rstrCheckAll",
+         {},
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_C),
+         &TfmTEVWebReports::checkAll},
+        {Cmd::actUncheckAll,
+         u"rstrUnCheckAll",
+         {},
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_U),
+         &TfmTEVWebReports::uncheckAll},
+        {Cmd::actRevertAll,
+         u"rstrInvertCheck",
+         {},
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_I),
+         &TfmTEVWebReports::revertAll},
+        {Cmd::actClose,
+         u"rstrClose",
+         {},
+         {},
+         QKeySequence(Qt::ALT | Qt::Key_F4),
+         &TfmTEVWebReports::closeWindow},
     };
     return rows;
 }
@@ -44,15 +69,9 @@ TfmTEVWebReports::TfmTEVWebReports(QWidget* owner, const QString& shema, db::Ses
     mToolBar = new QToolBar(ClientPanel());
     mBody = new QWidget(ClientPanel());
     mToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const ActionRow& row : actionRows()) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(row.name));
-        a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, row.handler);
-        addAction(a);
-        mToolBar->addAction(a);
-    }
+    mActions.create(this, ActionRows());
+    mActions.addTo(mToolBar, {Cmd::actShowReport, Cmd::actCheckAll, Cmd::actUncheckAll, Cmd::actRevertAll,
+                              Cmd::actClose});
 
     ui->setupUi(mBody);
     mList = ui->lbReports;
@@ -90,11 +109,6 @@ void TfmTEVWebReports::Execute(QWidget* owner, const QString& shema, db::Session
     framework::execModal(window);
 }
 
-QAction* TfmTEVWebReports::action(const QString& name) const
-{
-    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
-}
-
 void TfmTEVWebReports::FormCreate()
 {
     selectReport(mList->currentRow());
@@ -103,12 +117,7 @@ void TfmTEVWebReports::FormCreate()
 void TfmTEVWebReports::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"rstrReports"));
-    for (const ActionRow& row : actionRows()) {
-        QAction* a = action(QString::fromLatin1(row.name));
-        a->setText(lang::tr(row.captionKey));
-        a->setToolTip(a->text());
-        a->setStatusTip(a->text());
-    }
+    mActions.applyTexts();
     for (int n = 0; n < reports::kReportCount; ++n) {
         mList->item(n)->setText(reports::reportTitle(n));
         mPageBoxes[n]->setTitle(QLatin1Char(' ') + reports::reportTitle(n) + QLatin1Char(' '));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActionTable.h"
 #include "Session.h"
 #include "TComBaseForm.h"
 
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
 class DateRangeSelector;
 class QAction;
@@ -25,18 +25,29 @@ class TfmTEVWebReports;
 
 // The administrator reports: tick reports, set their parameters and build them; each workbook is
 // written to a new file of the reports folder and opened with the desktop's spreadsheet program.
+// Not on TfmMainTEV: the period selector takes its step names from the window's text-source
+// table, which only this base keeps, and the window has no grid for the grid tools to work on.
 class TfmTEVWebReports : public TComBaseForm
 {
     Q_OBJECT
 
 public:
+    struct Cmd
+    {
+        static constexpr char actShowReport[] = "actShowReport";
+        static constexpr char actCheckAll[] = "actCheckAll";
+        static constexpr char actUncheckAll[] = "actUncheckAll";
+        static constexpr char actRevertAll[] = "actRevertAll";
+        static constexpr char actClose[] = "actClose";
+    };
+
     TfmTEVWebReports(QWidget* owner, const QString& shema, db::Session* session);
     ~TfmTEVWebReports() override;
 
     // Opens the window modally through the modal seam.
     static void Execute(QWidget* owner, const QString& shema, db::Session* session);
 
-    QAction* action(const QString& name) const;
+    QAction* action(std::string_view name) const { return &mActions.action(name); }
     QListWidget* reportList() const { return mList; }
     QStackedWidget* pages() const { return mPages; }
     QGroupBox* pageBox(int number) const { return mPageBoxes.at(number); }
@@ -59,14 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct ActionRow
-    {
-        const char* name;
-        const char16_t* captionKey;
-        const char* shortcut;
-        void (TfmTEVWebReports::*handler)();
-    };
-    static const std::vector<ActionRow>& actionRows();
+    static const QList<framework::ActionRow<TfmTEVWebReports>>& ActionRows();
 
     void selectReport(int number);
     void checkAll();
@@ -76,6 +80,7 @@ private:
     void showWithoutData();
 
     std::unique_ptr<Ui::TfmTEVWebReports> ui;
+    framework::ActionTable mActions;
     QString mShema;
     QPointer<db::Session> mSession;
     QToolBar* mToolBar = nullptr;

@@ -33,6 +33,8 @@ class TdmMain;
 // changed and the sort choice in one transaction while the window is still open, so the portal holds
 // what the window showed; on a failure nothing is stored and the window stays with its edits. A text
 // the administrator did not touch is written back exactly as it was read.
+// A data window, not a TDesignForm: the feedback types grid and its navigator need the grid set-up
+// and the idle enabling of the type commands, which the fixed-size design dialog does not have.
 class TfmSettings : public TDlgBaseForm
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "ConnectionSettings.h"
 #include "DBGrid.h"
 #include "DbHelpers.h"
+#include "FormEnvironment.h"
 #include "FrameworkFiles.h"
 #include "InMemoryServiceManager.h"
 #include "IniFile.h"
@@ -388,6 +389,7 @@ TEST(TfrmMain, InterfaceLanguageSwitchesEveryCaptionAtOnce)
 
     english->trigger();
     EXPECT_EQ(c.dm->LanguageId(), 9);
+    EXPECT_EQ(framework::currentLanguageId(), 9); // what the grid tools are called with
     EXPECT_TRUE(english->isChecked());
     EXPECT_NE(w.command("actReconnect")->text(), russianCaption);
     EXPECT_EQ(w.command("actReconnect")->text(), lang::tr(u"rstrReconnect"));
@@ -414,7 +416,13 @@ TEST(TfrmMain, InterfaceLanguageSwitchesEveryCaptionAtOnce)
 
     langs->actions().first()->trigger();
     EXPECT_EQ(c.dm->LanguageId(), 25);
+    EXPECT_EQ(framework::currentLanguageId(), 25);
     EXPECT_EQ(w.command("actReconnect")->text(), russianCaption);
+
+    // Without the main window the grid tools speak Russian again.
+    framework::setCurrentLanguageId(9);
+    c.window.reset();
+    EXPECT_EQ(framework::currentLanguageId(), 25);
 }
 
 TEST(TfrmMain, AboutBoxGetsTheLanguage)

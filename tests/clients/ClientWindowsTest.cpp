@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -244,6 +245,31 @@ TEST_F(ClientWindows, EmailBoxRemembersItsStateWhileTheAddressIsBlank)
     EXPECT_FALSE(box->isEnabled());
     d.edtEmail()->setText("y@example.org");
     EXPECT_EQ(box->isChecked(), !stored);
+}
+
+TEST_F(ClientWindows, EditKeysStayWithTheTextFieldsBesideTheGridToolShortcuts)
+{
+    // Ctrl+A is also the grid tools' filter: in a text field it still selects the text, and with
+    // no grid in the dialog the tools do nothing.
+    clients().setFiltered(false);
+    locate(1);
+    TfrmClientEdit d(dm(), clients());
+    showActive(d);
+    QSignalSpy filter(d.acFilter(), &QAction::triggered);
+    d.edtEmail()->setText("x@example.org");
+    d.edtEmail()->setFocus();
+    d.edtEmail()->deselect();
+    QTest::keyClick(d.edtEmail(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(d.edtEmail()->selectedText(), "x@example.org");
+    d.edtDescription()->setPlainText("one\ntwo");
+    d.edtDescription()->setFocus();
+    QTest::keyClick(d.edtDescription(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(d.edtDescription()->textCursor().selectedText().size(), 7);
+    EXPECT_EQ(filter.count(), 0);
+    d.box(TestClient)->setFocus();
+    QTest::keyClick(d.box(TestClient), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(filter.count(), 1);
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(ClientWindows, PropertiesOkWithoutEditsKeepsEveryFlagAndSavesEdits)
