@@ -67,6 +67,9 @@ void TTranslator::ApplyCatalogue()
     const int n = catalogueSize();
     for (int i = 0; i < n; ++i)
         setCatalogueText(i, GetWord(catalogueKey(i), catalogueDefault(i)));
+    const int own = projectTextsSize();
+    for (int i = 0; i < own; ++i)
+        setProjectText(i, GetWord(projectTextKey(i), projectTextDefault(i)));
 }
 
 QString TTranslator::languageFile() const
