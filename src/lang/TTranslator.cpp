@@ -45,8 +45,8 @@ void TTranslator::SetLanguage(int languageId)
         if (record.languageId == languageId)
             chosen = record.fileName;
     }
-    const QString path = applicationFile(chosen);
-    if (!chosen.isEmpty() && QFileInfo(path).isFile()) {
+    const QString path = chosen.isEmpty() ? QString() : applicationFile(chosen);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
         mFile = std::make_unique<IniFile>(path);
         mUseDefaults = false;
     } else {
