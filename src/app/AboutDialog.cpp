@@ -1,5 +1,6 @@
 #include "AboutDialog.h"
 
+#include "Catalogue.h"
 #include "ui_AboutDialog.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kRussian = 25;
 constexpr char kVersion[] = TEV_VERSION;
 
 } // namespace
@@ -17,19 +17,14 @@ AboutDialog::AboutDialog(int languageId, QWidget* owner)
     : QDialog(owner), ui(std::make_unique<Ui::AboutDialog>()), mLanguageId(languageId)
 {
     ui->setupUi(this);
-    const bool russian = languageId == kRussian;
-    setWindowTitle(russian ? QStringLiteral("О программе") : QStringLiteral("About"));
-    ui->lblProduct->setText(russian ? QStringLiteral("TEV Web Администратор")
-                                    : QStringLiteral("TEV Web Admin"));
+    setWindowTitle(lang::tr(u"tevstrAboutTitle"));
+    ui->lblProduct->setText(lang::tr(u"tevstrAboutProduct"));
     QFont big = ui->lblProduct->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
     ui->lblProduct->setFont(big);
-    ui->lblVersion->setText((russian ? QStringLiteral("Версия %1") : QStringLiteral("Version %1"))
-                                .arg(QString::fromLatin1(kVersion)));
-    ui->lblDescription->setText(russian
-                                    ? QStringLiteral("Консоль администратора web-портала топливных карт")
-                                    : QStringLiteral("Administrator console of the fuel-card web portal"));
+    ui->lblVersion->setText(lang::tr(u"tevstrAboutVersion").arg(QString::fromLatin1(kVersion)));
+    ui->lblDescription->setText(lang::tr(u"tevstrAboutDescription"));
     ui->lblPlatform->setText(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())));
     const QIcon icon = QApplication::windowIcon();
     if (!icon.isNull())

@@ -7,8 +7,8 @@ namespace Ui {
 class AboutDialog;
 }
 
-// The console's about box, in the interface language it is given (Russian for 25, English for
-// every other id).
+// The console's about box, in the interface language (the translator's texts); the language id is
+// the one the about box was asked for.
 class AboutDialog : public QDialog
 {
     Q_OBJECT

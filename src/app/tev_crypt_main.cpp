@@ -1,10 +1,12 @@
 // tev-crypt: the console's credential encryption and exchange keys, for setting up the exchange
 // services on a computer without the console. Shares TevCrypt.ini of the application folder.
 
+#include "Catalogue.h"
 #include "Cp1251.h"
 #include "CryptConfig.h"
 #include "KeyStore.h"
 #include "TEnDeCrypt.h"
+#include "ToolSettings.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -21,33 +23,46 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-const char kHelp[] =
-    "Usage: tev-crypt COMMAND [OPTIONS]\n"
-    "\n"
-    "  encrypt [--base64] [--hex] [--phrase-file FILE]\n"
-    "      Reads a text (UTF-8) on standard input and prints its encrypted form.\n"
-    "  decrypt [--base64] [--hex] [--phrase-file FILE]\n"
-    "      Reads an encrypted form on standard input and prints the text (UTF-8).\n"
-    "  keygen [--store DIR] NAME\n"
-    "      Makes a new RSA key pair in the container NAME of the key store DIR, replacing an\n"
-    "      earlier pair of that container.\n"
-    "  export [--store DIR] NAME FILE\n"
-    "      Writes the public key blob of the container NAME to FILE, for the processing centre.\n"
-    "  --help\n"
-    "      Shows this text.\n"
-    "\n"
-    "Encrypted forms: --base64 (lines of 64 characters, each ended by CR LF), --hex (upper-case\n"
-    "hexadecimal), both (hexadecimal of the Base64 text), neither (the cipher bytes themselves).\n"
-    "One line break at the end of the text that encrypt reads is dropped, and decrypt ends the text\n"
-    "it prints with one, so that `echo` and the shell work as expected.\n"
-    "\n"
-    "The pass phrase is the connection pass phrase set in TevCrypt.ini of the application folder\n"
-    "(section PASS_PHRASES, key Connection), or with --phrase-file the first line of FILE (UTF-8).\n"
-    "It is never taken from the command line, where other users could read it.\n"
-    "Container names are Latin letters, digits and '_'. Without --store the key store is the one set\n"
-    "in TevCrypt.ini (section KEYS, key Store), else the folder KeyStore of the application folder.\n"
-    "\n"
-    "Exit status: 0 done, 1 the operation failed, 2 wrong usage.\n";
+// The help text, one line a key; nullptr is an empty line.
+const char16_t* const kHelp[] = {
+    u"tevstrCryptHelp01",
+    nullptr,
+    u"tevstrCryptHelp02",
+    u"tevstrCryptHelp03",
+    u"tevstrCryptHelp04",
+    u"tevstrCryptHelp05",
+    u"tevstrCryptHelp06",
+    u"tevstrCryptHelp07",
+    u"tevstrCryptHelp08",
+    u"tevstrCryptHelp09",
+    u"tevstrCryptHelp10",
+    u"tevstrCryptHelp11",
+    u"tevstrCryptHelp12",
+    u"tevstrCryptHelp13",
+    u"tevstrCryptHelp14",
+    u"tevstrCryptHelp15",
+    nullptr,
+    u"tevstrCryptHelp16",
+    u"tevstrCryptHelp17",
+    u"tevstrCryptHelp18",
+    u"tevstrCryptHelp19",
+    nullptr,
+    u"tevstrCryptHelp20",
+    u"tevstrCryptHelp21",
+    u"tevstrCryptHelp22",
+    u"tevstrCryptHelp23",
+    u"tevstrCryptHelp24",
+    nullptr,
+    u"tevstrCryptHelp25",
+};
+
+QByteArray helpText()
+{
+    QString text;
+    for (const char16_t* key : kHelp)
+        text += (key ? lang::tr(key) : QString()) + QLatin1Char('\n');
+    return text.toUtf8();
+}
 
 void printError(const QString& text)
 {
@@ -58,7 +73,7 @@ void printError(const QString& text)
 int usageError(const QString& text)
 {
     printError(text);
-    printError(QStringLiteral("try 'tev-crypt --help'"));
+    printError(lang::tr(u"tevstrToolTryHelp").arg(QStringLiteral("tev-crypt")));
     return kUsage;
 }
 
@@ -111,19 +126,18 @@ QString parse(const QStringList& args, Options* options)
             options->hex = true;
         } else if (cipherCommand && arg == QLatin1String("--phrase-file")) {
             if (++i >= args.size())
-                return QStringLiteral("--phrase-file needs a file name");
+                return lang::tr(u"tevstrCryptPhraseFileNeedsName");
             options->phraseFile = args.at(i);
             options->hasPhraseFile = true;
         } else if (!cipherCommand && arg == QLatin1String("--store")) {
             if (++i >= args.size())
-                return QStringLiteral("--store needs a folder");
+                return lang::tr(u"tevstrCryptStoreNeedsFolder");
             options->store = args.at(i);
             options->hasStore = true;
         } else if (arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
             if (arg.startsWith(QLatin1String("--phrase")) || arg.startsWith(QLatin1String("--pass")))
-                return QStringLiteral(
-                    "the pass phrase is not taken from the command line; use --phrase-file");
-            return QStringLiteral("unknown option %1 for %2").arg(arg, options->command);
+                return lang::tr(u"tevstrCryptPhraseNotOnCommandLine");
+            return lang::tr(u"tevstrCryptUnknownOption").arg(arg, options->command);
         } else {
             options->operands << arg;
         }
@@ -138,8 +152,7 @@ std::optional<QString> passPhrase(const Options& options)
         return crypto::CryptConfig::connectionPassPhrase();
     QFile file(options.phraseFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        printError(QStringLiteral("cannot read the pass phrase file %1: %2")
-                       .arg(options.phraseFile, file.errorString()));
+        printError(lang::tr(u"tevstrCryptPhraseFileUnreadable").arg(options.phraseFile, file.errorString()));
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
@@ -150,17 +163,17 @@ std::optional<QString> passPhrase(const Options& options)
         bytes.chop(1);
     const std::optional<QString> phrase = fromUtf8(bytes);
     if (!phrase) {
-        printError(QStringLiteral("the pass phrase file %1 is not UTF-8 text").arg(options.phraseFile));
+        printError(lang::tr(u"tevstrCryptPhraseFileNotUtf8").arg(options.phraseFile));
         return std::nullopt;
     }
     if (phrase->isEmpty()) {
-        printError(QStringLiteral("the pass phrase file %1 holds no pass phrase").arg(options.phraseFile));
+        printError(lang::tr(u"tevstrCryptPhraseFileEmpty").arg(options.phraseFile));
         return std::nullopt;
     }
     bool lossless = true;
     lang::toCp1251(*phrase, &lossless);
     if (!lossless) {
-        printError(QStringLiteral("the pass phrase holds characters outside code page 1251"));
+        printError(lang::tr(u"tevstrCryptPhraseOutsideCp1251"));
         return std::nullopt;
     }
     return phrase;
@@ -176,14 +189,13 @@ int encrypt(const Options& options)
         input.chop(input.endsWith("\r\n") ? 2 : 1);
     const std::optional<QString> text = fromUtf8(input);
     if (!text) {
-        printError(QStringLiteral("the input is not UTF-8 text"));
+        printError(lang::tr(u"tevstrCryptInputNotUtf8"));
         return kFailed;
     }
     bool lossless = true;
     lang::toCp1251(*text, &lossless);
     if (!lossless) {
-        printError(
-            QStringLiteral("the text holds characters outside code page 1251, which it is encrypted in"));
+        printError(lang::tr(u"tevstrCryptTextOutsideCp1251"));
         return kFailed;
     }
     crypto::TEnDeCrypt crypt;
@@ -212,9 +224,7 @@ int decrypt(const Options& options)
     crypt.SetPassPhrase(*phrase);
     const QString text = crypt.DecryptText(cipher, options.base64, options.hex);
     if (!crypt.LastError().isEmpty()) {
-        printError(QStringLiteral("the input does not decrypt: a wrong pass phrase, a wrong form or damaged "
-                                  "data (%1)")
-                       .arg(crypt.LastError()));
+        printError(lang::tr(u"tevstrCryptDoesNotDecrypt").arg(crypt.LastError()));
         return kFailed;
     }
     return writeStdout(text.toUtf8() + '\n') ? kDone : kFailed;
@@ -224,27 +234,26 @@ int decrypt(const Options& options)
 int checkStore(const QString& folder, const QString& name, bool mustExist)
 {
     if (!crypto::KeyStore::isValidName(name)) {
-        printError(QStringLiteral("container names are Latin letters, digits and '_': \"%1\"").arg(name));
+        printError(lang::tr(u"tevstrCryptBadContainerName").arg(name));
         return kFailed;
     }
     const QFileInfo store(folder);
     if (store.exists() && !store.isDir()) {
-        printError(QStringLiteral("the key store %1 is not a folder").arg(folder));
+        printError(lang::tr(u"tevstrCryptStoreNotFolder").arg(folder));
         return kFailed;
     }
     if (store.exists() && !(store.isReadable() && store.isExecutable())) {
-        printError(QStringLiteral("the key store %1 cannot be read").arg(folder));
+        printError(lang::tr(u"tevstrCryptStoreUnreadable").arg(folder));
         return kFailed;
     }
     crypto::TEnDeCrypt crypt(folder);
     const bool exists = crypt.ContainerExists(name);
     if (!crypt.LastError().isEmpty()) {
-        printError(QStringLiteral("cannot read the container %1 in the key store %2 (%3)")
-                       .arg(name, folder, crypt.LastError()));
+        printError(lang::tr(u"tevstrCryptContainerUnreadableInStore").arg(name, folder, crypt.LastError()));
         return kFailed;
     }
     if (mustExist && !exists) {
-        printError(QStringLiteral("the key store %1 has no container %2").arg(folder, name));
+        printError(lang::tr(u"tevstrCryptNoContainer").arg(folder, name));
         return kFailed;
     }
     return kDone;
@@ -258,7 +267,7 @@ QString storeOf(const Options& options)
 int keygen(const Options& options)
 {
     if (options.operands.size() != 1)
-        return usageError(QStringLiteral("keygen takes one container name"));
+        return usageError(lang::tr(u"tevstrCryptKeygenOperands"));
     const QString folder = storeOf(options);
     const QString& name = options.operands.at(0);
     if (const int status = checkStore(folder, name, false); status != kDone)
@@ -266,17 +275,18 @@ int keygen(const Options& options)
     crypto::TEnDeCrypt crypt(folder);
     const QByteArray blob = crypt.GenerateKeyPair(name);
     if (blob.isEmpty()) {
-        printError(QStringLiteral("cannot make a key pair in %1 (%2)").arg(folder, crypt.LastError()));
+        printError(lang::tr(u"tevstrCryptKeygenFailed").arg(folder, crypt.LastError()));
         return kFailed;
     }
-    const QByteArray done = QStringLiteral("key pair %1 made in %2\n").arg(name, folder).toUtf8();
+    const QByteArray done =
+        (lang::tr(u"tevstrCryptKeygenDone").arg(name, folder) + QLatin1Char('\n')).toUtf8();
     return writeStdout(done) ? kDone : kFailed;
 }
 
 int exportKey(const Options& options)
 {
     if (options.operands.size() != 2)
-        return usageError(QStringLiteral("export takes a container name and a file"));
+        return usageError(lang::tr(u"tevstrCryptExportOperands"));
     const QString folder = storeOf(options);
     const QString& name = options.operands.at(0);
     const QString& target = options.operands.at(1);
@@ -285,19 +295,18 @@ int exportKey(const Options& options)
     crypto::TEnDeCrypt crypt(folder);
     if (!crypt.HasExchangeKey(name)) {
         printError(crypt.LastError().isEmpty()
-                       ? QStringLiteral("the container %1 in %2 holds no key pair").arg(name, folder)
-                       : QStringLiteral("cannot read the container %1 in %2 (%3)")
-                             .arg(name, folder, crypt.LastError()));
+                       ? lang::tr(u"tevstrCryptNoKeyPair").arg(name, folder)
+                       : lang::tr(u"tevstrCryptContainerUnreadable").arg(name, folder, crypt.LastError()));
         return kFailed;
     }
     const QByteArray blob = crypt.ExportPublicKey(name);
     if (blob.isEmpty()) {
-        printError(QStringLiteral("cannot export the public key of %1 (%2)").arg(name, crypt.LastError()));
+        printError(lang::tr(u"tevstrCryptExportFailed").arg(name, crypt.LastError()));
         return kFailed;
     }
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(blob) != blob.size() || !file.commit()) {
-        printError(QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+        printError(lang::tr(u"tevstrToolCannotWrite").arg(target, file.errorString()));
         return kFailed;
     }
     return kDone;
@@ -310,10 +319,12 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    if (const QString error = applyToolLanguage(args); !error.isEmpty())
+        return usageError(error);
     if (args.isEmpty())
-        return usageError(QStringLiteral("no command given"));
+        return usageError(lang::tr(u"tevstrCryptNoCommand"));
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        return writeStdout(QByteArray(kHelp)) ? kDone : kFailed;
+        return writeStdout(helpText()) ? kDone : kFailed;
     }
 
     Options options;
@@ -321,13 +332,13 @@ int main(int argc, char** argv)
         return usageError(error);
     if (options.command == QLatin1String("encrypt") || options.command == QLatin1String("decrypt")) {
         if (!options.operands.isEmpty())
-            return usageError(QStringLiteral("%1 reads standard input and takes no other argument: %2")
-                                  .arg(options.command, options.operands.first()));
+            return usageError(
+                lang::tr(u"tevstrCryptTakesNoArgument").arg(options.command, options.operands.first()));
         return options.command == QLatin1String("encrypt") ? encrypt(options) : decrypt(options);
     }
     if (options.command == QLatin1String("keygen"))
         return keygen(options);
     if (options.command == QLatin1String("export"))
         return exportKey(options);
-    return usageError(QStringLiteral("unknown command %1").arg(options.command));
+    return usageError(lang::tr(u"tevstrCryptUnknownCommand").arg(options.command));
 }

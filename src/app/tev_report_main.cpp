@@ -1,12 +1,14 @@
 // tev-report: one administrator report written to an xlsx file without the console, for scripts
 // and timers. Uses the report modules and the template of the console's application folder.
 
+#include "Catalogue.h"
 #include "OraError.h"
 #include "ReportCatalogue.h"
 #include "ReportRules.h"
 #include "Session.h"
 #include "TEXLReportError.h"
 #include "TEXLTEVBaseReport.h"
+#include "ToolSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,34 +28,46 @@ constexpr int kNoRows = 3;
 constexpr int kReportFailed = 4;
 constexpr int kFileFailed = 5;
 
-const char kHelp[] =
-    "Usage: tev-report --service NAME --user USER [--scheme S] --report visits|emitents|logins\n"
-    "                  [--from YYYY-MM-DD --to YYYY-MM-DD] [--state all|subscribed|invited]\n"
-    "                  [--grouped] --out FILE.xlsx\n"
-    "\n"
-    "Writes one administrator report of the portal to FILE.xlsx.\n"
-    "\n"
-    "  --service NAME   the portal's PostgreSQL service (pg_service.conf), as the console's server\n"
-    "  --user USER      the account to sign in with; the password is taken from the environment\n"
-    "                   variable TEV_PASSWORD, else asked for on the terminal\n"
-    "  --scheme S       the portal schema (default TEV)\n"
-    "  --report R       visits: visits per client in the period, by emitent;\n"
-    "                   emitents: clients per emitent who worked on the web in the period;\n"
-    "                   logins: the logins of the clients\n"
-    "  --from, --to     the period, both days included (default: the whole previous month);\n"
-    "                   for visits and emitents\n"
-    "  --state S        logins only: all clients (default), subscribed, or invited\n"
-    "  --grouped        logins only: grouped by client\n"
-    "  --out FILE       the workbook to write; an existing file is replaced only when the report\n"
-    "                   is complete\n"
-    "  --help           shows this text\n"
-    "\n"
-    "The template is ReportTemplates/TEVReports.xlsx of the console's application folder\n"
-    "($TEV_APP_DIR, else the folder of this program when writable, else\n"
-    "$XDG_CONFIG_HOME/tev-web-admin).\n"
-    "\n"
-    "Exit status: 0 written; 3 the report found no rows (nothing written); 1 the sign-in failed;\n"
-    "2 wrong usage; 4 the report failed (schema, database, template); 5 the file cannot be written.\n";
+// The help text, one line a key; nullptr is an empty line.
+const char16_t* const kHelp[] = {
+    u"tevstrReportHelp01",
+    u"tevstrReportHelp02",
+    u"tevstrReportHelp03",
+    nullptr,
+    u"tevstrReportHelp04",
+    nullptr,
+    u"tevstrReportHelp05",
+    u"tevstrReportHelp06",
+    u"tevstrReportHelp07",
+    u"tevstrReportHelp08",
+    u"tevstrReportHelp09",
+    u"tevstrReportHelp10",
+    u"tevstrReportHelp11",
+    u"tevstrReportHelp12",
+    u"tevstrReportHelp13",
+    u"tevstrReportHelp14",
+    u"tevstrReportHelp15",
+    u"tevstrReportHelp16",
+    u"tevstrReportHelp17",
+    u"tevstrReportHelp18",
+    u"tevstrReportHelp19",
+    u"tevstrReportHelp20",
+    nullptr,
+    u"tevstrReportHelp21",
+    u"tevstrReportHelp22",
+    u"tevstrReportHelp23",
+    nullptr,
+    u"tevstrReportHelp24",
+    u"tevstrReportHelp25",
+};
+
+void printHelp()
+{
+    QString text;
+    for (const char16_t* key : kHelp)
+        text += (key ? lang::tr(key) : QString()) + QLatin1Char('\n');
+    std::fputs(text.toUtf8().constData(), stdout);
+}
 
 void printError(const QString& text)
 {
@@ -64,7 +78,7 @@ void printError(const QString& text)
 int usageError(const QString& text)
 {
     printError(text);
-    printError(QStringLiteral("try 'tev-report --help'"));
+    printError(lang::tr(u"tevstrToolTryHelp").arg(QStringLiteral("tev-report")));
     return kUsage;
 }
 
@@ -75,7 +89,7 @@ std::optional<QString> promptPassword(const QString& user)
     if (!tty)
         return std::nullopt;
     const int fd = fileno(tty);
-    const QByteArray prompt = QStringLiteral("Password for %1: ").arg(user).toUtf8();
+    const QByteArray prompt = lang::tr(u"tevstrReportPasswordPrompt").arg(user).toUtf8();
     std::fwrite(prompt.constData(), 1, size_t(prompt.size()), tty);
     std::fflush(tty);
     termios saved{};
@@ -111,16 +125,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (const QString error = applyToolLanguage(args); !error.isEmpty())
+        return usageError(error);
 
-    QString service, user, scheme = QStringLiteral("TEV"), report, from, to, state = QStringLiteral("all"),
-                           out;
+    QString service, user, scheme = savedActiveScheme(), report, from, to, state = QStringLiteral("all"), out;
     bool grouped = false;
     const QStringList valued = {"--service", "--user", "--scheme", "--report",
                                 "--from",    "--to",   "--state",  "--out"};
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            std::fputs(kHelp, stdout);
+            printHelp();
             return kWritten;
         }
         if (a == QLatin1String("--grouped")) {
@@ -134,11 +149,11 @@ int main(int argc, char** argv)
             value = a.mid(eq + 1);
         } else if (valued.contains(a)) {
             if (i + 1 >= args.size())
-                return usageError(QStringLiteral("%1 needs a value").arg(a));
+                return usageError(lang::tr(u"tevstrToolNeedsValue").arg(a));
             value = args[++i];
         }
         if (!valued.contains(name))
-            return usageError(QStringLiteral("unknown argument '%1'").arg(a));
+            return usageError(lang::tr(u"tevstrToolUnknownArgument").arg(a));
         QString* target = name == QLatin1String("--service")  ? &service
                           : name == QLatin1String("--user")   ? &user
                           : name == QLatin1String("--scheme") ? &scheme
@@ -150,19 +165,19 @@ int main(int argc, char** argv)
         *target = value;
     }
     if (service.isEmpty() || user.isEmpty() || report.isEmpty() || out.isEmpty())
-        return usageError(QStringLiteral("--service, --user, --report and --out are required"));
+        return usageError(lang::tr(u"tevstrReportRequired"));
     if (scheme.isEmpty())
-        return usageError(QStringLiteral("--scheme needs a name"));
+        return usageError(lang::tr(u"tevstrReportSchemeNeedsName"));
 
     const QStringList reportNames = {"visits", "emitents", "logins"};
     reports::ReportRequest request;
     request.number = int(reportNames.indexOf(report));
     if (request.number < 0)
-        return usageError(QStringLiteral("unknown report '%1' (visits, emitents or logins)").arg(report));
+        return usageError(lang::tr(u"tevstrReportUnknownReport").arg(report));
     const QStringList stateNames = {"all", "subscribed", "invited"};
     const int stateChoice = int(stateNames.indexOf(state));
     if (stateChoice < 0)
-        return usageError(QStringLiteral("unknown state '%1' (all, subscribed or invited)").arg(state));
+        return usageError(lang::tr(u"tevstrReportUnknownState").arg(state));
     request.clientState = reports::loginStateFilter(stateChoice);
     request.groupByClient = grouped;
 
@@ -170,27 +185,27 @@ int main(int argc, char** argv)
     if (!from.isEmpty()) {
         const std::optional<QDate> day = parseDay(from);
         if (!day)
-            return usageError(QStringLiteral("--from: '%1' is not a date YYYY-MM-DD").arg(from));
+            return usageError(lang::tr(u"tevstrReportNotADate").arg(QStringLiteral("--from"), from));
         begin = day->startOfDay();
     }
     if (!to.isEmpty()) {
         const std::optional<QDate> day = parseDay(to);
         if (!day)
-            return usageError(QStringLiteral("--to: '%1' is not a date YYYY-MM-DD").arg(to));
+            return usageError(lang::tr(u"tevstrReportNotADate").arg(QStringLiteral("--to"), to));
         end = day->endOfDay();
     }
     if (begin > end)
-        return usageError(QStringLiteral("the period begins after it ends"));
+        return usageError(lang::tr(u"tevstrReportPeriodReversed"));
     request.begin = begin;
     request.end = end;
 
     const QFileInfo target(out);
     const QFileInfo folder(target.absolutePath());
     if (target.isDir() || !folder.isDir() || !folder.isWritable()) {
-        printError(QStringLiteral("cannot write %1: %2")
-                       .arg(out, target.isDir()    ? QStringLiteral("it is a folder")
-                                 : !folder.isDir() ? QStringLiteral("no such folder")
-                                                   : QStringLiteral("the folder is not writable")));
+        printError(lang::tr(u"tevstrToolCannotWrite")
+                       .arg(out, target.isDir()    ? lang::tr(u"tevstrReportOutIsFolder")
+                                 : !folder.isDir() ? lang::tr(u"tevstrReportNoSuchFolder")
+                                                   : lang::tr(u"tevstrReportFolderNotWritable")));
         return kFileFailed;
     }
 
@@ -198,7 +213,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("TEV_PASSWORD")) {
         const std::optional<QString> typed = promptPassword(user);
         if (!typed) {
-            printError(QStringLiteral("no password: set TEV_PASSWORD or run on a terminal"));
+            printError(lang::tr(u"tevstrReportNoPassword"));
             return kSignInFailed;
         }
         password = *typed;
@@ -212,8 +227,7 @@ int main(int argc, char** argv)
     try {
         session.connect();
     } catch (const std::exception& e) {
-        printError(
-            QStringLiteral("sign-in to %1 as %2 failed: %3").arg(service, user, QString::fromUtf8(e.what())));
+        printError(lang::tr(u"tevstrReportSignInFailed").arg(service, user, QString::fromUtf8(e.what())));
         return kSignInFailed;
     }
 
@@ -222,14 +236,14 @@ int main(int argc, char** argv)
             reports::createReport(request, scheme.toUpper(), &session);
         module->setOutputFile(target.absoluteFilePath());
         if (!module->build()) {
-            printError(QStringLiteral("the report found no rows; nothing written"));
+            printError(lang::tr(u"tevstrReportNoRows"));
             return kNoRows;
         }
     } catch (const xlsx::TEXLReportError& e) {
-        printError(QStringLiteral("the report could not be written: %1").arg(e.message()));
+        printError(lang::tr(u"tevstrReportNotWritten").arg(e.message()));
         return kReportFailed;
     } catch (const std::exception& e) {
-        printError(QStringLiteral("the report failed: %1").arg(QString::fromUtf8(e.what())));
+        printError(lang::tr(u"tevstrReportFailed").arg(QString::fromUtf8(e.what())));
         return kReportFailed;
     }
     return kWritten;

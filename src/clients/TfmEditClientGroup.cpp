@@ -2,7 +2,6 @@
 
 #include "Catalogue.h"
 #include "ClientStates.h"
-#include "DbHelpers.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
 
@@ -109,12 +108,7 @@ void TfmEditClientGroup::btnOkClick()
         return;
     }
     if (c.descriptionOn && storedLength(descriptionParam(c.description)) > kDescriptionLength) {
-        lang::ShowMsgBox(
-            this,
-            LocaleText(
-                QString::fromUtf8("Описание длиннее %1 символов.").arg(kDescriptionLength),
-                QStringLiteral("The description is longer than %1 characters.").arg(kDescriptionLength)),
-            0);
+        lang::ShowMsgBox(this, lang::tr(u"tevstrDescriptionTooLong").arg(kDescriptionLength), 0);
         return;
     }
     accept();

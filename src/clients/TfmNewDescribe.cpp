@@ -2,7 +2,6 @@
 
 #include "Catalogue.h"
 #include "Clock.h"
-#include "DbHelpers.h"
 #include "MessageDialogs.h"
 
 #include <QDateTimeEdit>
@@ -93,11 +92,7 @@ QString TfmNewDescribe::comment() const
 void TfmNewDescribe::btnOkClick()
 {
     if (comment().size() > kCommentLength) {
-        lang::ShowMsgBox(
-            this,
-            LocaleText(QString::fromUtf8("Примечание длиннее %1 символов.").arg(kCommentLength),
-                       QStringLiteral("The note is longer than %1 characters.").arg(kCommentLength)),
-            0);
+        lang::ShowMsgBox(this, lang::tr(u"tevstrNoteTooLong").arg(kCommentLength), 0);
         return;
     }
     accept();

@@ -4,7 +4,6 @@
 #include "ClientStates.h"
 #include "ClientsQuery.h"
 #include "Dataset.h"
-#include "DbHelpers.h"
 #include "ErrorText.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
@@ -155,12 +154,7 @@ void TfrmClientEdit::btnOkClick()
     }
     const QString description = mDescriptionText->text();
     if (storedLength(description) > kDescriptionLength) {
-        lang::ShowMsgBox(
-            this,
-            LocaleText(
-                QString::fromUtf8("Описание длиннее %1 символов.").arg(kDescriptionLength),
-                QStringLiteral("The description is longer than %1 characters.").arg(kDescriptionLength)),
-            0);
+        lang::ShowMsgBox(this, lang::tr(u"tevstrDescriptionTooLong").arg(kDescriptionLength), 0);
         return;
     }
     auto flag = [this](Permission p) { return mBoxes[p]->isChecked() ? 1 : 0; };

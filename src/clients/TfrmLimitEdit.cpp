@@ -2,7 +2,6 @@
 
 #include "Catalogue.h"
 #include "FormEnvironment.h"
-#include "GridToolsText.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
 #include "TypedNumber.h"
@@ -21,15 +20,9 @@ const char16_t* const kLabelKeys[] = {u"vrstrDayLimit", u"vrstrWeekLimit", u"vrs
 QString refusal(const QString& field, double cap, int decimals)
 {
     const QString capText = QLocale().toString(cap, 'f', 0);
-    const int lang = framework::currentLanguageId();
     if (decimals == 0)
-        return gridtools::gtText(lang, "«%1»: введите целое число от 0 до %2.",
-                                 "\"%1\": enter a whole number from 0 to %2.")
-            .arg(field, capText);
-    return gridtools::gtText(lang, "«%1»: введите число от 0 до %2, не более %3 знаков после запятой.",
-                             "\"%1\": enter a number from 0 to %2 with at most %3 decimals.")
-        .arg(field, capText)
-        .arg(decimals);
+        return lang::tr(u"tevstrEnterWholeNumberUpTo").arg(field, capText);
+    return lang::tr(u"tevstrEnterNumberUpTo").arg(field, capText).arg(decimals);
 }
 
 } // namespace

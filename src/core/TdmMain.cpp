@@ -207,9 +207,7 @@ QString TdmMain::SignInErrorText(int oraCode)
 
 void TdmMain::ReportIniError(const lang::IniError& error)
 {
-    lang::ShowMsgBox(nullptr,
-                     LocaleText(QStringLiteral("Не удалось сохранить настройки программы."),
-                                QStringLiteral("The program's settings could not be saved.")) +
-                         QLatin1Char('\n') + QString::fromUtf8(error.what()),
-                     1);
+    lang::ShowMsgBox(
+        nullptr, lang::tr(u"tevstrSettingsNotSaved") + QLatin1Char('\n') + QString::fromUtf8(error.what()),
+        1);
 }

@@ -739,11 +739,7 @@ void TfmConfig::chooseFolder(Field field)
     }
     QString reason;
     if (!ExchangeFolders::IsWritable(chosen, &reason)) {
-        lang::ShowMsgBox(this,
-                         LocaleText(QStringLiteral("Нет прав записи в каталог \"%1\": %2"),
-                                    QStringLiteral("The folder \"%1\" is not writable: %2"))
-                             .arg(chosen, reason),
-                         1);
+        lang::ShowMsgBox(this, lang::tr(u"tevstrFolderNotWritable").arg(chosen, reason), 1);
         return;
     }
     target->setText(chosen);
@@ -785,15 +781,11 @@ bool TfmConfig::checkLengths()
         const qsizetype length = ExchangeParams::StoredLength(value);
         if (length <= ExchangeParams::kMaxValueLength)
             continue;
-        lang::MessageDlgLang(
-            LocaleText(QStringLiteral("Поле «%1» не может быть длиннее %2 символов (сейчас %3). Ничего не "
-                                      "сохранено."),
-                       QStringLiteral("The field \"%1\" cannot be longer than %2 characters (it has %3). "
-                                      "Nothing was saved."))
-                .arg(fieldName(key))
-                .arg(ExchangeParams::kMaxValueLength)
-                .arg(length),
-            lang::MsgDlgType::Error, lang::mbOK);
+        lang::MessageDlgLang(lang::tr(u"tevstrFieldTooLong")
+                                 .arg(fieldName(key))
+                                 .arg(ExchangeParams::kMaxValueLength)
+                                 .arg(length),
+                             lang::MsgDlgType::Error, lang::mbOK);
         showField(key);
         return false;
     }
@@ -840,18 +832,8 @@ void TfmConfig::restartRunning()
         if (!SvcRules::IsRunning(c->Status()))
             continue;
         if (c->RunType() == srtDisabled) {
-            lang::MessageDlgLang(
-                LocaleText(
-                    QStringLiteral("Служба %1 работает, но её тип запуска — «Отключено»: остановленную, "
-                                   "её нельзя будет запустить снова. Служба не перезапущена и "
-                                   "продолжает работать; новые настройки она прочтёт при следующем "
-                                   "запуске."),
-                    QStringLiteral("The service %1 is running, but its start type is Disabled: once "
-                                   "stopped, it could not be started again. It has not been restarted "
-                                   "and goes on running; it reads the new settings when it next "
-                                   "starts."))
-                    .arg(c->ServiceName()),
-                lang::MsgDlgType::Warning, lang::mbOK);
+            lang::MessageDlgLang(lang::tr(u"tevstrServiceDisabledNotRestarted").arg(c->ServiceName()),
+                                 lang::MsgDlgType::Warning, lang::mbOK);
             continue;
         }
         c->Restart();
@@ -871,12 +853,8 @@ void TfmConfig::btnSaveClick()
 void TfmConfig::actGenerateConnectionFileExecute()
 {
     if (ConnectionFile::Targets(mKind, mSvcIn->ExePath(), mSvcOut->ExePath()).isEmpty()) {
-        lang::MessageDlgLang(
-            LocaleText(QStringLiteral("Файл подключения к БД не сформирован: ни у одной службы обмена этого "
-                                      "компьютера нет файла программы."),
-                       QStringLiteral("No database connection file was generated: no exchange service of "
-                                      "this computer has a program file.")),
-            lang::MsgDlgType::Warning, lang::mbOK);
+        lang::MessageDlgLang(lang::tr(u"tevstrNoConnectionFileWritten"), lang::MsgDlgType::Warning,
+                             lang::mbOK);
         return;
     }
     if (anyRunning() &&

@@ -197,11 +197,7 @@ void TfrmCryptDataSettings::actImportKeyExecute()
     const QByteArray data = in.readAll();
     if (data.isEmpty()) {
         // Stored, an empty key would read as "no key imported" and still pass the save guard.
-        lang::ShowMsgBox(
-            this,
-            LocaleText(QStringLiteral("Файл ключа пуст: %1"), QStringLiteral("The key file is empty: %1"))
-                .arg(file),
-            1);
+        lang::ShowMsgBox(this, lang::tr(u"tevstrKeyFileEmpty").arg(file), 1);
         return;
     }
     mStorage.StoreExportKey(mEmitentId, crypto::BinToHex(data));

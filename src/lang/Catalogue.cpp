@@ -16,12 +16,19 @@ class CatalogueState
 public:
     CatalogueState()
     {
-        mTexts.reserve(kCatalogueSize);
+        mTexts.reserve(kCatalogueSize + kProjectTextsSize);
         for (int i = 0; i < kCatalogueSize; ++i) {
             mTexts.append(QString::fromUtf8(kCatalogue[i].defaultText));
             mIndex[QString::fromLatin1(kCatalogue[i].key).toCaseFolded()].append(i);
         }
+        // the console's own texts follow the catalogue's entries in the same store
+        for (int i = 0; i < kProjectTextsSize; ++i) {
+            mTexts.append(QString::fromUtf8(kProjectTexts[i].defaultText));
+            mProjectIndex.insert(QString::fromLatin1(kProjectTexts[i].key).toCaseFolded(), i);
+        }
     }
+
+    int projectIndex(QStringView key) const { return mProjectIndex.value(key.toString().toCaseFolded(), -1); }
 
     int index(QStringView key, int occurrence) const
     {
@@ -47,6 +54,7 @@ private:
     mutable QReadWriteLock mLock;
     QList<QString> mTexts;
     QHash<QString, QList<int>> mIndex; // folded key -> entries in catalogue order
+    QHash<QString, int> mProjectIndex; // folded key -> index in kProjectTexts
 };
 
 CatalogueState& state()
@@ -69,6 +77,13 @@ int catalogueIndex(QStringView key, int occurrence)
 
 QString catalogueText(QStringView key, int occurrence)
 {
+    if (isProjectKey(key)) {
+        const int p = state().projectIndex(key);
+        Q_ASSERT_X(p >= 0, "lang::catalogueText", qPrintable(key.toString()));
+        if (p < 0)
+            return key.toString();
+        return state().text(kCatalogueSize + p);
+    }
     const int i = state().index(key, occurrence);
     Q_ASSERT_X(i >= 0, "lang::catalogueText", qPrintable(key.toString()));
     if (i < 0)
@@ -97,6 +112,44 @@ QString catalogueKey(int index)
     if (index < 0 || index >= kCatalogueSize)
         return {};
     return QString::fromLatin1(kCatalogue[index].key);
+}
+
+bool isProjectKey(QStringView key)
+{
+    return key.startsWith(QLatin1String(kProjectKeyPrefix), Qt::CaseInsensitive);
+}
+
+int projectTextsSize()
+{
+    return kProjectTextsSize;
+}
+
+int projectTextIndex(QStringView key)
+{
+    return state().projectIndex(key);
+}
+
+QString projectTextKey(int index)
+{
+    Q_ASSERT(index >= 0 && index < kProjectTextsSize);
+    if (index < 0 || index >= kProjectTextsSize)
+        return {};
+    return QString::fromLatin1(kProjectTexts[index].key);
+}
+
+QString projectTextDefault(int index)
+{
+    Q_ASSERT(index >= 0 && index < kProjectTextsSize);
+    if (index < 0 || index >= kProjectTextsSize)
+        return {};
+    return QString::fromUtf8(kProjectTexts[index].defaultText);
+}
+
+void setProjectText(int index, const QString& text)
+{
+    Q_ASSERT(index >= 0 && index < kProjectTextsSize);
+    if (index >= 0 && index < kProjectTextsSize)
+        state().setText(kCatalogueSize + index, text);
 }
 
 namespace {

@@ -13,4 +13,11 @@ struct CatalogueEntry
 extern const CatalogueEntry kCatalogue[];
 extern const int kCatalogueSize;
 
+// The console's own texts, outside the catalogue: window texts and messages of this console that
+// the catalogue has no entry for, each under a key with this prefix and with its Russian default.
+// A language file translates them in WORDS like any catalogue key.
+inline constexpr char kProjectKeyPrefix[] = "tevstr";
+extern const CatalogueEntry kProjectTexts[];
+extern const int kProjectTextsSize;
+
 } // namespace lang

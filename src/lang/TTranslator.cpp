@@ -45,8 +45,8 @@ void TTranslator::SetLanguage(int languageId)
         if (record.languageId == languageId)
             chosen = record.fileName;
     }
-    const QString path = applicationFile(chosen);
-    if (!chosen.isEmpty() && QFileInfo(path).isFile()) {
+    const QString path = chosen.isEmpty() ? QString() : applicationFile(chosen);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
         mFile = std::make_unique<IniFile>(path);
         mUseDefaults = false;
     } else {
@@ -67,6 +67,9 @@ void TTranslator::ApplyCatalogue()
     const int n = catalogueSize();
     for (int i = 0; i < n; ++i)
         setCatalogueText(i, GetWord(catalogueKey(i), catalogueDefault(i)));
+    const int own = projectTextsSize();
+    for (int i = 0; i < own; ++i)
+        setProjectText(i, GetWord(projectTextKey(i), projectTextDefault(i)));
 }
 
 QString TTranslator::languageFile() const

@@ -1,15 +1,13 @@
 #include "TInvitation.h"
 
 #include "Catalogue.h"
-#include "DbHelpers.h"
 
 const QString TInvitation::InvitationErrorFormat = QStringLiteral("Error:  %1s %2s - %3s");
 const QString TInvitation::InvitationSentFormat = QStringLiteral("ok: %1s %2s");
 
 QString TInvitation::InvitationNotSentFormat()
 {
-    return LocaleText(QStringLiteral("Не отправлено:  %1s %2s - отправка остановлена"),
-                      QStringLiteral("Not sent:  %1s %2s - sending stopped"));
+    return lang::tr(u"tevstrInvitationNotSentStopped");
 }
 
 TInvitation::TInvitation()

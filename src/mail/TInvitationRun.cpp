@@ -1,7 +1,6 @@
 #include "TInvitationRun.h"
 
 #include "Catalogue.h"
-#include "DbHelpers.h"
 #include "InvitationText.h"
 #include "TSmtpGateway.h"
 
@@ -67,11 +66,8 @@ void TInvitationRun::start(const QList<Client>& clients, const Settings& setting
                 error = QStringLiteral("?");
             }
             if (!error.isNull()) {
-                failBeforeSending(
-                    TInvitation::errorLine(address, client.label,
-                                           LocaleText(QStringLiteral("письмо не составлено: %1"),
-                                                      QStringLiteral("the letter could not be built: %1"))
-                                               .arg(error)));
+                failBeforeSending(TInvitation::errorLine(address, client.label,
+                                                         lang::tr(u"tevstrLetterNotBuilt").arg(error)));
                 continue;
             }
             letters.push_back(std::move(letter));
@@ -148,8 +144,7 @@ void TInvitationRun::checkEnd()
         return;
     QString summary = lang::format(lang::tr(u"vrstrSendingFinishedLog"), {mSent, mFailed});
     if (mStopping || mNotSent > 0)
-        summary +=
-            LocaleText(QStringLiteral(" Не отправлено: %1"), QStringLiteral(" Not sent: %1")).arg(mNotSent);
+        summary += lang::tr(u"tevstrNotSentCount").arg(mNotSent);
     emit log(summary);
     emit finished(mSent, mFailed);
 }

@@ -1,14 +1,13 @@
 #include "TLetter.h"
 
 #include "Catalogue.h"
-#include "DbHelpers.h"
 
 const QString TLetter::DefaultErrorFormat = QStringLiteral("Error: %1s");
 const QString TLetter::DefaultSentFormat = QStringLiteral("The message has been sent to \"%s\".");
 
 QString TLetter::DefaultNotSentFormat()
 {
-    return LocaleText(QStringLiteral("Не отправлено: %1s"), QStringLiteral("Not sent: %1s"));
+    return lang::tr(u"tevstrLetterNotSent");
 }
 
 TLetter::TLetter()

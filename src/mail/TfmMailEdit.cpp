@@ -3,7 +3,6 @@
 #include "AppFolder.h"
 #include "Catalogue.h"
 #include "Clock.h"
-#include "DbHelpers.h"
 #include "IniFile.h"
 #include "MailTemplateFiles.h"
 #include "MessageDialogs.h"
@@ -212,15 +211,12 @@ void TfmMailEdit::SetupCaptions()
     mBtnSaveLog->setText(lang::tr(u"vrstrSaveJournal"));
     mBtnExit->setText(lang::tr(u"rstrExitShort"));
     // No catalogue entries for what the console added to the mail settings.
-    mRequireStartTls->setText(
-        LocaleText(QStringLiteral("Требовать STARTTLS"), QStringLiteral("Require STARTTLS")));
-    mVerifyCertificate->setText(LocaleText(QStringLiteral("Проверять сертификат сервера"),
-                                           QStringLiteral("Verify the server's certificate")));
-    mCaFileLabel->setText(LocaleText(QStringLiteral("Файл сертификата УЦ:"), QStringLiteral("CA file:")));
-    mCaFile->setPlaceholderText(LocaleText(QStringLiteral("необязательно: свой УЦ компании (PEM)"),
-                                           QStringLiteral("optional: the company's own CA (PEM)")));
-    mBtnStop->setText(LocaleText(QStringLiteral("Остановить"), QStringLiteral("Stop")));
-    mProgress->setFormat(LocaleText(QStringLiteral("%v из %m"), QStringLiteral("%v of %m")));
+    mRequireStartTls->setText(lang::tr(u"tevstrRequireSTARTTLS"));
+    mVerifyCertificate->setText(lang::tr(u"tevstrVerifyCertificate"));
+    mCaFileLabel->setText(lang::tr(u"tevstrCaFileLabel"));
+    mCaFile->setPlaceholderText(lang::tr(u"tevstrCaFileHint"));
+    mBtnStop->setText(lang::tr(u"tevstrStop"));
+    mProgress->setFormat(lang::tr(u"tevstrProgressOf"));
 }
 
 void TfmMailEdit::loadLogins()
@@ -460,9 +456,7 @@ void TfmMailEdit::btnStopClick()
 void TfmMailEdit::btnCaFileClick()
 {
     const QString file = framework::modalRunner().openFileName(
-        this, LocaleText(QStringLiteral("Файл сертификата УЦ"), QStringLiteral("CA file")), mCaFile->text(),
-        LocaleText(QStringLiteral("Сертификаты (*.pem *.crt *.cer);;Все файлы (*)"),
-                   QStringLiteral("Certificates (*.pem *.crt *.cer);;All files (*)")));
+        this, lang::tr(u"tevstrCaFileTitle"), mCaFile->text(), lang::tr(u"tevstrCertificateFilesFilter"));
     if (!file.isEmpty())
         mCaFile->setText(file);
 }
@@ -547,12 +541,7 @@ void TfmMailEdit::done(int result)
     if (mRun->isRunning()) {
         // Letters are out: their outcomes still have to reach this window. Closing (Esc) offers to
         // stop the rest; the window closes once the letters on their way are done.
-        if (!mRun->isStopping() &&
-            lang::AskYesNo(
-                LocaleText(QStringLiteral("Остановить отправку? Письма, ещё не переданные серверу, "
-                                          "отправлены не будут."),
-                           QStringLiteral("Stop sending? Letters not yet handed to the server will "
-                                          "not be sent."))))
+        if (!mRun->isStopping() && lang::AskYesNo(lang::tr(u"tevstrStopSendingQuestion")))
             btnStopClick();
         return;
     }

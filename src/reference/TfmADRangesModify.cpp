@@ -2,7 +2,6 @@
 
 #include "Catalogue.h"
 #include "FormEnvironment.h"
-#include "GridToolsText.h"
 #include "MessageDialogs.h"
 #include "TypedNumber.h"
 #include "ui_TfmADRangesModify.h"
@@ -11,24 +10,17 @@
 
 namespace {
 
-QString text(const char* russian, const char* english)
-{
-    return gridtools::gtText(framework::currentLanguageId(), russian, english);
-}
-
 QString notWhole(const QString& field)
 {
     const QLocale locale;
-    return text("«%1»: введите целое число от %2 до %3.", "\"%1\": enter a whole number from %2 to %3.")
+    return lang::tr(u"tevstrEnterWholeNumberRange")
         .arg(field, locale.toString(std::numeric_limits<int>::min()),
              locale.toString(std::numeric_limits<int>::max()));
 }
 
 QString notPercent(const QString& field)
 {
-    return text("«%1»: введите число, не более двух знаков после запятой.",
-                "\"%1\": enter a number with at most two decimals.")
-        .arg(field);
+    return lang::tr(u"tevstrEnterNumberTwoDecimals").arg(field);
 }
 
 std::optional<int> border(const QString& typed)

@@ -3,7 +3,6 @@
 #include "Catalogue.h"
 #include "DBGrid.h"
 #include "FormEnvironment.h"
-#include "GridToolsText.h"
 #include "ManagerQueries.h"
 #include "MasterDetailLink.h"
 #include "MessageDialogs.h"
@@ -339,9 +338,7 @@ void TfmManager::acDelManagerExecute()
 
 QString TfmManager::AddEmitentsErrorText(const QString& reason)
 {
-    // A fixed text of this window, not in the message catalogue.
-    QString text =
-        gridtools::gtText(framework::currentLanguageId(), "Ошибка при добавлении", "Error while adding");
+    QString text = lang::tr(u"tevstrErrorWhileAdding");
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     return text;

@@ -3,7 +3,6 @@
 #include "AppFolder.h"
 #include "Catalogue.h"
 #include "DateRangeSelector.h"
-#include "DbHelpers.h"
 #include "TComBaseForm.h"
 
 #include <QDir>
@@ -56,11 +55,9 @@ QString noDataText(const QStringList& titles)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString notOpenedText(const QString& path, const QLocale& locale)
+QString notOpenedText(const QString& path)
 {
-    return LocaleText(QStringLiteral("Отчет сохранен в файл \"%1\", но ни одна программа не открыла его."),
-                      QStringLiteral("The report was saved to \"%1\", but no program opened it."), locale)
-        .arg(QDir::toNativeSeparators(path));
+    return lang::tr(u"tevstrReportNotOpened").arg(QDir::toNativeSeparators(path));
 }
 
 QString reportFileName(const QString& title, const QDateTime& moment)

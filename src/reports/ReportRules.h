@@ -28,8 +28,8 @@ QString reportMomentText(const QDateTime& moment, const QLocale& locale = QLocal
 // "Нет данных для отчета:" CR LF TAB title, joined by CR LF.
 QString noDataText(const QStringList& titles);
 
-// Said when no program took a finished workbook: where it is, in the user's locale's language.
-QString notOpenedText(const QString& path, const QLocale& locale = QLocale());
+// Said when no program took a finished workbook: where it is.
+QString notOpenedText(const QString& path);
 
 // A file name for a report: its title with the characters file systems or desktops stumble on
 // replaced by "_", and the moment it was made ("Логины клиентов 2024-01-31 09-05-07.xlsx").

@@ -2,11 +2,8 @@
 
 #include <QString>
 
-// Texts of the emitent settings windows that the message catalogue does not hold, in the
-// interface language: Russian for the Russian interface, English for any other.
+// Messages the emitent settings windows share, built from the console's own texts.
 namespace emitenttext {
-
-QString text(const char* russian, const char* english);
 
 // A value refused because its stored form would not fit: "<what>: at most <n> characters".
 QString tooLong(const QString& what, int maxLength);

@@ -50,7 +50,6 @@ namespace {
 constexpr char kTypeIdField[] = "TYPE_ID";
 constexpr char kTypeNameField[] = "TYPE_NAME";
 constexpr char kLangParam[] = "pLang";
-constexpr int kRussian = 25;
 
 QString latin(const char* text)
 {
@@ -79,7 +78,12 @@ QString errorText(const std::exception& e)
 const QList<framework::ActionRow<TfmSettings>>& TfmSettings::ActionRows()
 {
     static const QList<framework::ActionRow<TfmSettings>> rows = {
-        {Cmd::acAddFeedbackType, u"vrstrAddFeedbackType", {}, "list-add", {}, &TfmSettings::acAddFeedbackTypeExecute},
+        {Cmd::acAddFeedbackType,
+         u"vrstrAddFeedbackType",
+         {},
+         "list-add",
+         {},
+         &TfmSettings::acAddFeedbackTypeExecute},
         {Cmd::acEditFeedbackType,
          u"vrstrEditFeedbackType",
          {},
@@ -133,11 +137,6 @@ TfmSettings::TfmSettings(QWidget* owner, TdmMain& dm)
 }
 
 TfmSettings::~TfmSettings() = default;
-
-QString TfmSettings::own(const char* russian, const char* english) const
-{
-    return mDm.LanguageId() == kRussian ? QString::fromUtf8(russian) : QString::fromUtf8(english);
-}
 
 void TfmSettings::caption(QWidget* widget, const char16_t* key)
 {
@@ -340,7 +339,8 @@ QWidget* TfmSettings::createGeneralPage()
     reportRows->addLayout(reportChoices);
     reportRows->addWidget(addLabel(u"vrstrDROrderBy", reports));
     QList<QAbstractButton*>& drButtons = mChoiceButtons[QStringLiteral("DR_ORDER_BY")];
-    addChoices("DR_ORDER_BY", {u"vrstrDROrderBy0", u"vrstrDROrderBy1", u"vrstrDROrderBy2"}, reports, drButtons);
+    addChoices("DR_ORDER_BY", {u"vrstrDROrderBy0", u"vrstrDROrderBy1", u"vrstrDROrderBy2"}, reports,
+               drButtons);
     for (QAbstractButton* b : drButtons)
         reportRows->addWidget(b);
     reportRows->addWidget(addBox("HIDE_TIME", u"vrstrHideTime", reports));
@@ -531,8 +531,10 @@ QWidget* TfmSettings::createRecoveryPage()
     auto* left = new QVBoxLayout;
     auto* form = new QFormLayout;
     mRecoveryAuth = addMailServerRows("PR_", form, mRecoveryBody);
-    form->addRow(addLabel(u"vrstrOrganizationSender", mRecoveryBody), addEdit("PR_ORG_SENDER", mRecoveryBody));
-    form->addRow(addLabel(u"vrstrTempPasswordLength", mRecoveryBody), addSpin("PR_PASSWORD_LENGTH", mRecoveryBody));
+    form->addRow(addLabel(u"vrstrOrganizationSender", mRecoveryBody),
+                 addEdit("PR_ORG_SENDER", mRecoveryBody));
+    form->addRow(addLabel(u"vrstrTempPasswordLength", mRecoveryBody),
+                 addSpin("PR_PASSWORD_LENGTH", mRecoveryBody));
     left->addLayout(form);
     left->addStretch(1);
     columns->addLayout(left, 1);
@@ -793,7 +795,7 @@ void TfmSettings::SetupCaptions()
         else if (auto* label = qobject_cast<QLabel*>(c.widget))
             label->setText(text);
     }
-    mDaysLabel->setText(own("дней", "days"));
+    mDaysLabel->setText(lang::tr(u"tevstrDays"));
     QComboBox* unit = mKeys.value(QStringLiteral("LOGIN_BLOCK_TO_HMS")).combo;
     const QList<const char16_t*> units = {u"vrstrS", u"vrstrM", u"vrstrH"};
     for (int i = 0; i < units.size(); ++i)
@@ -801,7 +803,9 @@ void TfmSettings::SetupCaptions()
     mNavigator->setHints({lang::tr(u"rstrFirstRec"), lang::tr(u"rstrPriorRec"), lang::tr(u"rstrNextRec"),
                           lang::tr(u"rstrLastRec"), QString(), QString(), QString(), QString(), QString(),
                           lang::tr(u"rstrRefreshData")});
-    feedbackTypes()->defineField(QStringLiteral("TYPE_NAME_ANSI")).setDisplayLabel(lang::tr(u"vrstrFeedbackType"));
+    feedbackTypes()
+        ->defineField(QStringLiteral("TYPE_NAME_ANSI"))
+        .setDisplayLabel(lang::tr(u"vrstrFeedbackType"));
 
     using Legend = QList<std::pair<QString, QString>>;
     const Legend feedback = {
@@ -925,8 +929,9 @@ void TfmSettings::acDeleteFeedbackTypeExecute()
         return;
     const int id = currentTypeId();
     try {
-        inOneTransaction(*mDm.session(),
-                         [&] { mDm.queries().TEV_UTILS->execProc(QStringLiteral("del_feedback_type"), {id}); });
+        inOneTransaction(*mDm.session(), [&] {
+            mDm.queries().TEV_UTILS->execProc(QStringLiteral("del_feedback_type"), {id});
+        });
         reopenTypes({});
         return;
     } catch (const db::OraError& e) {
@@ -962,7 +967,8 @@ QPlainTextEdit* TfmSettings::templateMessage(int templateId) const
 
 void TfmSettings::fillTemplateLanguages()
 {
-    const QList<WebLanguage> languages = ReadWebLanguages(*mDm.session(), mDm.ActiveScheme(), mDm.LanguageId());
+    const QList<WebLanguage> languages =
+        ReadWebLanguages(*mDm.session(), mDm.ActiveScheme(), mDm.LanguageId());
     mLoading = true;
     for (TemplateGroup group : {FeedbackTemplates, RecoveryTemplates}) {
         QComboBox* combo = mTemplates[group].languages;
@@ -996,8 +1002,7 @@ void TfmSettings::loadTemplates(TemplateGroup group)
             q->open();
             if (!q->isEmpty()) {
                 header = QString::fromUtf8(q->value(QStringLiteral("TEMPLATE_HEADER")).toByteArray());
-                message =
-                    QString::fromUtf8(q->value(QStringLiteral("TEMPLATE_MESSAGE")).toByteArray());
+                message = QString::fromUtf8(q->value(QStringLiteral("TEMPLATE_MESSAGE")).toByteArray());
             }
             q->close();
         }
@@ -1013,16 +1018,14 @@ std::optional<TfmSettings::Failure> TfmSettings::templateLengthFailure(TemplateG
     const int page = group == FeedbackTemplates ? FeedbackPage : RecoveryPage;
     for (int id : mTemplates[group].ids) {
         if (mTemplateHeaders[id]->text().size() > kMaxTemplateHeader)
-            return Failure{own("Заголовок шаблона длиннее %1 символов.", "The template subject is longer than %1 "
-                                                                          "characters.")
-                               .arg(kMaxTemplateHeader),
-                           page, mTemplateHeaders[id]};
+            return Failure{lang::tr(u"tevstrTemplateSubjectTooLong").arg(kMaxTemplateHeader), page,
+                           mTemplateHeaders[id]};
         // Counted as stored, with CR LF line ends.
-        const QString body = mTemplateMessages[id]->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        const QString body =
+            mTemplateMessages[id]->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         if (group == RecoveryTemplates && body.size() > kMaxRecoveryMessage)
-            return Failure{own("Текст шаблона длиннее %1 символов.", "The template text is longer than %1 characters.")
-                               .arg(kMaxRecoveryMessage),
-                           page, mTemplateMessages[id]};
+            return Failure{lang::tr(u"tevstrTemplateTextTooLong").arg(kMaxRecoveryMessage), page,
+                           mTemplateMessages[id]};
     }
     return std::nullopt;
 }
@@ -1031,7 +1034,8 @@ void TfmSettings::writeTemplates(TemplateGroup group)
 {
     db::StoredProc* sp = mDm.queries().ospUpdMessageTemplate;
     for (int id : mTemplates[group].ids) {
-        const QString body = mTemplateMessages[id]->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        const QString body =
+            mTemplateMessages[id]->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         sp->setParam(QStringLiteral("P_ID"), id);
         sp->setParam(QStringLiteral("P_LANG_ID"), mTemplates[group].langId);
         sp->setParam(QStringLiteral("P_TEMPLATE_HEADER"), mTemplateHeaders[id]->text().toUtf8());
@@ -1084,20 +1088,16 @@ std::optional<TfmSettings::Failure> TfmSettings::Validate() const
     auto missing = [&](const char* key, const char16_t* captionKey, int page) -> std::optional<Failure> {
         if (!edit(key)->text().trimmed().isEmpty())
             return std::nullopt;
-        return Failure{lang::tr(u"vrstrMandatoryFieldNotFilled") + QLatin1Char(' ') + lang::tr(captionKey), page,
-                       edit(key)};
+        return Failure{lang::tr(u"vrstrMandatoryFieldNotFilled") + QLatin1Char(' ') + lang::tr(captionKey),
+                       page, edit(key)};
     };
     // What the portal's mail could not use, checked only for a feature that is on.
     auto unusable = [&](const char* portKey, const char* senderKey, const char* receiverKey,
                         int page) -> std::optional<Failure> {
         if (!IsPort(edit(portKey)->text().trimmed()))
-            return Failure{
-                own("Порт должен быть числом от 1 до 65535.", "The port must be a number from 1 to 65535."),
-                page, edit(portKey)};
+            return Failure{lang::tr(u"tevstrPortOutOfRange"), page, edit(portKey)};
         const auto badAddress = [&](const char* key, const QString& address) {
-            return Failure{
-                own("Неверный адрес электронной почты: %1", "Not an e-mail address: %1").arg(address), page,
-                edit(key)};
+            return Failure{lang::tr(u"tevstrWrongEmailAddress").arg(address), page, edit(key)};
         };
         const QString sender = edit(senderKey)->text().trimmed();
         if (!mailaddress::IsAddress(sender))
@@ -1108,11 +1108,11 @@ std::optional<TfmSettings::Failure> TfmSettings::Validate() const
         return std::nullopt;
     };
     if (on("USE_FEEDBACK")) {
-        for (const auto& [key, text] : QList<std::pair<const char*, const char16_t*>>{
-                 {"FB_SMTP_SERVER", u"rstrSMTPServer"},
-                 {"FB_SMTP_PORT", u"rstrPort"},
-                 {"FB_SENDER_EMAIL", u"vrstrSenderAddress"},
-                 {"FB_RECEIVER_EMAIL", u"vrstrAdminAddress"}})
+        for (const auto& [key, text] :
+             QList<std::pair<const char*, const char16_t*>>{{"FB_SMTP_SERVER", u"rstrSMTPServer"},
+                                                            {"FB_SMTP_PORT", u"rstrPort"},
+                                                            {"FB_SENDER_EMAIL", u"vrstrSenderAddress"},
+                                                            {"FB_RECEIVER_EMAIL", u"vrstrAdminAddress"}})
             if (auto f = missing(key, text, FeedbackPage))
                 return f;
         if (on("FB_USE_AUTH"))
@@ -1127,8 +1127,8 @@ std::optional<TfmSettings::Failure> TfmSettings::Validate() const
     if (on("USE_PASS_RECOVERY")) {
         for (const auto& [key, text] :
              QList<std::pair<const char*, const char16_t*>>{{"PR_SMTP_SERVER", u"rstrSMTPServer"},
-                                                           {"PR_SMTP_PORT", u"rstrPort"},
-                                                           {"PR_SENDER_EMAIL", u"vrstrSenderAddress"}})
+                                                            {"PR_SMTP_PORT", u"rstrPort"},
+                                                            {"PR_SENDER_EMAIL", u"vrstrSenderAddress"}})
             if (auto f = missing(key, text, RecoveryPage))
                 return f;
         if (on("PR_USE_AUTH"))
@@ -1142,11 +1142,8 @@ std::optional<TfmSettings::Failure> TfmSettings::Validate() const
     for (const auto& [key, value] : keysToWrite())
         if (value.size() > kMaxStoredLength && value != mStored.value(key)) {
             const KeyDef& def = Key(key);
-            return Failure{own("Значение длиннее %1 символов (переводы строк считаются за два): %2",
-                               "The value is longer than %1 characters (line breaks count as two): %2")
-                               .arg(kMaxStoredLength)
-                               .arg(key),
-                           def.page, control(key)};
+            return Failure{lang::tr(u"tevstrValueTooLong").arg(kMaxStoredLength).arg(key), def.page,
+                           control(key)};
         }
     for (TemplateGroup group : {FeedbackTemplates, RecoveryTemplates})
         if (mTemplates[group].changed)

@@ -165,9 +165,6 @@ private:
     // Every key with the text to store, in the order they are written.
     QList<QPair<QString, QString>> keysToWrite() const;
 
-    // A text of this window that the catalogue lacks, in the interface language.
-    QString own(const char* russian, const char* english) const;
-
     TdmMain& mDm;
     framework::ActionTable mActions;
     QTabWidget* mPages = nullptr;

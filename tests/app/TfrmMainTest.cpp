@@ -10,6 +10,7 @@
 #include "ConnectionSettings.h"
 #include "DBGrid.h"
 #include "DbHelpers.h"
+#include "EnglishTexts.h"
 #include "FormEnvironment.h"
 #include "FrameworkFiles.h"
 #include "InMemoryServiceManager.h"
@@ -28,14 +29,11 @@
 #include "TevApplication.h"
 #include "TfmTEVWebReports.h"
 #include "TfrmShemaForm.h"
-#include "ScriptedModalRunner.h"
-
-#include <QListWidget>
-#include <QTreeWidget>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -438,8 +436,10 @@ TEST(TfrmMain, AboutBoxGetsTheLanguage)
     });
     w.command("actAbout")->trigger();
     EXPECT_EQ(shownWith, 25);
-    AboutDialog russian(25), english(9);
+    AboutDialog russian(25);
     EXPECT_EQ(russian.productText(), QString::fromUtf8("TEV Web Администратор"));
+    EnglishTexts englishTexts;
+    AboutDialog english(9);
     EXPECT_EQ(english.productText(), "TEV Web Admin");
     EXPECT_TRUE(english.versionText().contains("2.9.5.1"));
 }
@@ -532,9 +532,12 @@ TEST(TfrmMain, EveryCommandHasItsWindow)
     own += {"acDRRequest", "acEventsJournal", "acFeedbackMessages", "acADBonusRangePrMes",
             "acADBonusRangePopravka"};
     own += {"acPOSes", "acTrnTypes", "acTrnTypeGroup", "acSchemesForWeb", "acTermsForWeb", "acHelp"};
-    own << "actReports" << "actExchangeSettings" << "acEmitentSelect";
+    own << "actReports"
+        << "actExchangeSettings"
+        << "acEmitentSelect";
     own << "actManager";
-    own << "actShowNews" << "actShowEditGroupForNews";
+    own << "actShowNews"
+        << "actShowEditGroupForNews";
     own << "acSettings";
     for (const MainCommand& command : MainCommands())
         EXPECT_TRUE(own.contains(QString::fromLatin1(command.name))) << command.name;

@@ -3,6 +3,7 @@
 #include "ClientsTestSupport.h"
 #include "ClientsWorkArea.h"
 #include "Clock.h"
+#include "EnglishTexts.h"
 #include "LostConnection.h"
 #include "Query.h"
 #include "RecordingPresenter.h"
@@ -658,6 +659,29 @@ TEST_F(ClientWindows, LimitsOnALostConnection)
     ASSERT_EQ(presenter.count(), shown + 1);
     EXPECT_EQ(presenter.last().text, lang::tr(u"rstrNotConnectByLan"));
     EXPECT_EQ(adminValue("select max_day_limit from tev.tev_service where service_id_web = 3"), before);
+}
+
+// The refusal follows the interface language, not the desktop's: English on a Russian desktop.
+TEST(TfmNewDescribe, TooLongNoteIsToldInTheInterfaceLanguage)
+{
+    clientsTestApp();
+    struct Desktop
+    {
+        QLocale saved;
+        ~Desktop() { QLocale::setDefault(saved); }
+    } desktop;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    RecordingPresenter presenter;
+    const auto refuse = [&] {
+        TfmNewDescribe d;
+        d.edtComment()->setPlainText(QString(256, 'x'));
+        d.btnOkClick();
+        EXPECT_EQ(d.result(), 0);
+        return presenter.last().text;
+    };
+    EXPECT_EQ(refuse(), QString::fromUtf8("Примечание длиннее 255 символов."));
+    EnglishTexts english;
+    EXPECT_EQ(refuse(), "The note is longer than 255 characters.");
 }
 
 TEST(TfmNewDescribe, DefaultDateIsAMonthOnToTheSecond)

@@ -31,6 +31,11 @@ protected:
         ASSERT_TRUE(mDir.isValid());
         ASSERT_TRUE(QDir().mkpath(appFolder()));
         writeBytes(phraseFile(), "TestPhrase1\n");
+        // the console's interface language is English
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TEV_SOURCE_DIR "/resources/lang/DEDAdize_eng.ini"),
+                                appFolder() + QStringLiteral("/DEDAdize_eng.ini")));
+        writeBytes(appFolder() + QStringLiteral("/DEDAdize.ini"),
+                   "[LANG_REFERENCE]\r\nCurrentLanguageId=9\r\n");
     }
 
     QString appFolder() const { return mDir.filePath(QStringLiteral("app")); }
@@ -190,6 +195,20 @@ TEST_F(TevCryptTool, Help)
          {"Usage: tev-crypt", "encrypt", "decrypt", "keygen", "export", "--phrase-file", "Exit status"})
         EXPECT_TRUE(r.out.contains(part)) << part;
     EXPECT_EQ(tool({"keygen", "--help"}).exitCode, 0);
+}
+
+TEST_F(TevCryptTool, SpeaksTheConsoleLanguageOrTheOneAskedFor)
+{
+    EXPECT_TRUE(tool({"sign"}).err.contains("unknown command sign"));
+    EXPECT_TRUE(tool({"sign", "--lang", "25"}).err.contains("неизвестная команда sign"));
+    EXPECT_TRUE(tool({"--lang=ru", "--help"}).out.contains("Код завершения"));
+    const ProcessResult unknown = tool({"--lang", "xx", "sign"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains("--lang: no language 'xx'")) << unknown.err.toStdString();
+
+    writeBytes(appFolder() + QStringLiteral("/DEDAdize.ini"), "[LANG_REFERENCE]\r\nCurrentLanguageId=25\r\n");
+    EXPECT_TRUE(tool({"sign"}).err.contains("неизвестная команда sign"));
+    EXPECT_TRUE(tool({"sign", "--lang", "eng"}).err.contains("unknown command sign"));
 }
 
 TEST_F(TevCryptTool, KeyPairAndPublicKeyBlob)

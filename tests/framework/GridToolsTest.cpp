@@ -1,13 +1,14 @@
 #include "GridTools.h"
 
 #include "DBGrid.h"
-#include "ModalRunner.h"
+#include "EnglishTexts.h"
 #include "FieldMarking.h"
 #include "FilterDialog.h"
 #include "FindDialog.h"
 #include "GridReport.h"
 #include "GridTestDataset.h"
 #include "MassSelection.h"
+#include "ModalRunner.h"
 #include "PgFixture.h"
 #include "Query.h"
 #include "RecordingPresenter.h"
@@ -164,6 +165,7 @@ TEST(GridTools, FindThatFailsSaysSoAndStays)
         d.setFieldIndex(ds->fieldIndex("CITY"));
         d.setSearchText("Paris");
     });
+    EnglishTexts english;
     EXPECT_FALSE(findByDBGrid(*ds, "Clients", field, 9));
     EXPECT_EQ(ds->currentRow(), 1);
     EXPECT_EQ(field, ds->fieldIndex("CITY"));

@@ -1,11 +1,13 @@
-#include "lang/CatalogueTable.h"
+#include "lang/Catalogue.h"
 
+#include "lang/CatalogueTable.h"
 #include "lang/Cp1251.h"
 #include "lang/IniFile.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -83,6 +85,25 @@ TEST(CatalogueTable, HoldsEntriesUnderDistinctKeys)
             shared.append(it.key());
     shared.sort();
     EXPECT_EQ(shared, (QStringList{"rstrclient", "vrstredittranslation"}));
+}
+
+TEST(CatalogueTable, OwnTextsHaveDistinctPrefixedKeys)
+{
+    static const QRegularExpression keyShape(QStringLiteral("^tevstr[A-Z][A-Za-z0-9]*$"));
+    QSet<QString> keys;
+    for (int i = 0; i < lang::kProjectTextsSize; ++i) {
+        const QString key = QString::fromLatin1(lang::kProjectTexts[i].key);
+        const QString text = QString::fromUtf8(lang::kProjectTexts[i].defaultText);
+        EXPECT_TRUE(keyShape.match(key).hasMatch()) << key.toStdString();
+        EXPECT_TRUE(entriesOf(key).isEmpty()) << key.toStdString() << " is a catalogue key";
+        EXPECT_FALSE(keys.contains(key.toCaseFolded())) << key.toStdString() << " twice";
+        keys.insert(key.toCaseFolded());
+        EXPECT_FALSE(text.isEmpty()) << key.toStdString();
+        bool lossless = false;
+        lang::toCp1251(text, &lossless);
+        EXPECT_TRUE(lossless) << key.toStdString() << " has a default outside code page 1251";
+        EXPECT_EQ(lang::catalogueText(key), text) << "read through the catalogue's lookup";
+    }
 }
 
 TEST(CatalogueTable, SharedKeysKeepBothDefaultsInOrder)
@@ -192,10 +213,38 @@ TEST_F(EnglishLanguageFile, TranslatesEveryKeyAndNothingElse)
         EXPECT_FALSE(ini.readString("WORDS", keyAt(i)).isEmpty()) << keyAt(i).toStdString();
     }
 
+    // the catalogue's keys and the console's own ones, and nothing else
     const QStringList words = ini.readSection("WORDS");
-    EXPECT_EQ(words.size(), 675);
-    for (const QString& key : words)
-        EXPECT_FALSE(entriesOf(key).isEmpty()) << "unknown key " << key.toStdString();
+    EXPECT_EQ(words.size(), 675 + lang::kProjectTextsSize);
+    for (const QString& key : words) {
+        const bool own = key.startsWith(QLatin1String(lang::kProjectKeyPrefix));
+        EXPECT_TRUE(own ? lang::projectTextIndex(key) >= 0 : !entriesOf(key).isEmpty())
+            << "unknown key " << key.toStdString();
+    }
+    for (int i = 0; i < lang::kProjectTextsSize; ++i) {
+        const QString key = QString::fromLatin1(lang::kProjectTexts[i].key);
+        EXPECT_FALSE(ini.readString("WORDS", key).isEmpty()) << key.toStdString();
+    }
+}
+
+TEST_F(EnglishLanguageFile, OwnTextsKeepPlaceholdersAndOuterBlanks)
+{
+    static const QRegularExpression arg(QStringLiteral("%[1-9vm]"));
+    auto args = [](const QString& text) {
+        QStringList found;
+        for (auto it = arg.globalMatch(text); it.hasNext();)
+            found.append(it.next().captured());
+        found.sort();
+        return found;
+    };
+    for (int i = 0; i < lang::kProjectTextsSize; ++i) {
+        const QString key = QString::fromLatin1(lang::kProjectTexts[i].key);
+        const QString russian = QString::fromUtf8(lang::kProjectTexts[i].defaultText);
+        const QString english = ini.readString("WORDS", key);
+        EXPECT_EQ(args(english), args(russian)) << key.toStdString();
+        EXPECT_EQ(english.startsWith(' '), russian.startsWith(' ')) << key.toStdString();
+        EXPECT_EQ(english.endsWith(' '), russian.endsWith(' ')) << key.toStdString();
+    }
 }
 
 TEST_F(EnglishLanguageFile, KeepsPlaceholdersAcceleratorsAndOuterBlanks)

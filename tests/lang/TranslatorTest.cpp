@@ -48,6 +48,8 @@ protected:
     {
         for (int i = 0; i < lang::catalogueSize(); ++i)
             lang::setCatalogueText(i, lang::catalogueDefault(i));
+        for (int i = 0; i < lang::projectTextsSize(); ++i)
+            lang::setProjectText(i, lang::projectTextDefault(i));
         if (mSavedAppDir.isNull())
             qunsetenv("TEV_APP_DIR");
         else
@@ -210,6 +212,29 @@ TEST_F(TranslatorTest, FillsTheCatalogueFromTheChosenLanguage)
             EXPECT_TRUE(allDefaults());
         }
     }
+}
+
+// A language the console does not ship translates the console's own texts as it does catalogue
+// entries, and switching back restores both.
+TEST_F(TranslatorTest, ThirdLanguageTranslatesOwnTextsAndCatalogueEntries)
+{
+    write({"DEDAdize_eng.ini", kEnglish});
+    write({"DEDAdize_ukr.ini", "[TITLE]\nrstrLangName=Українська\nrstrLangId=34\n[WORDS]\n"
+                               "rstrCancel=Скасувати\nTEVSTRDESCRIPTIONTOOLONG=Опис довший за %1 символів."});
+    TTranslator t;
+    t.FindLanguages(QStringLiteral("DEDAdize"));
+    EXPECT_EQ(listed(t), (QStringList{"DEDAdize_eng.ini|English|9", "DEDAdize_ukr.ini|Українська|34"}));
+    t.SetLanguage(34);
+    EXPECT_EQ(lang::tr(u"rstrCancel"), QStringLiteral("Скасувати"));
+    EXPECT_EQ(lang::tr(u"tevstrDescriptionTooLong").arg(100), QStringLiteral("Опис довший за 100 символів."));
+    EXPECT_EQ(lang::tr(u"tevstrNoteTooLong"), QStringLiteral("Примечание длиннее %1 символов."))
+        << "an own text the file lacks keeps its default";
+    EXPECT_EQ(t.GetWord(QStringLiteral("tevstrDescriptionTooLong"), QStringLiteral("x")),
+              QStringLiteral("Опис довший за %1 символів."));
+
+    t.SetLanguage(25);
+    EXPECT_EQ(lang::tr(u"rstrCancel"), QStringLiteral("Отмена"));
+    EXPECT_EQ(lang::tr(u"tevstrDescriptionTooLong"), QStringLiteral("Описание длиннее %1 символов."));
 }
 
 TEST_F(TranslatorTest, GetWordFallsBackToTheDefault)

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "DbHelpers.h"
 #include "SmtpServer.h"
 #include "TInvitation.h"
 #include "TSmtpGateway.h"
+#include "TTranslator.h"
 
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 
-// The interface language's wording of a text without a catalogue entry.
+// The interface language's wording of one of the console's own texts: the Russian default, or the
+// English one while the English language file is in effect.
 inline QString say(const char* russian, const char* english)
 {
-    return LocaleText(QString::fromUtf8(russian), QString::fromUtf8(english));
+    return QString::fromUtf8(lang::TTranslator::instance().languageFile().isEmpty() ? russian : english);
 }
 
 // What the gateways of a test reported, in the order it arrived.

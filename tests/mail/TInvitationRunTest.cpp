@@ -1,6 +1,6 @@
 #include "TInvitationRun.h"
 
-#include "DbHelpers.h"
+#include "GatewayRecorder.h"
 #include "SmtpServer.h"
 
 #include <QJsonObject>
@@ -58,8 +58,8 @@ TEST(TInvitationRun, MixedAddressesGiveExactLinesAndCounts)
     outcomes.sort();
     EXPECT_EQ(outcomes,
               (QStringList{"Error:  refused@example.test [1, 2,B] Double - " +
-                               LocaleText("Сервер отклонил адрес получателя (550 5.1.1 Recipient refused)",
-                                          "The server refused the recipient (550 5.1.1 Recipient refused)"),
+                               say("Сервер отклонил адрес получателя (550 5.1.1 Recipient refused)",
+                                   "The server refused the recipient (550 5.1.1 Recipient refused)"),
                            "ok: b1@example.test [1, 2,B] Double", "ok: d@example.test [1, 2,D] Valid"}));
     std::sort(invited.begin(), invited.end());
     EXPECT_EQ(invited, (QList<qint32>{2, 4}));
@@ -146,11 +146,11 @@ TEST(TInvitationRun, StopSettlesEveryLetterOnceAndAppliesOnlyTheSentOnes)
     applied.sort();
     EXPECT_EQ(applied, delivered);
     EXPECT_EQ(applied.removeDuplicates(), 0);
-    EXPECT_EQ(log.filter(LocaleText("Не отправлено:  ", "Not sent:  ")).size(), run.notSentCount());
+    EXPECT_EQ(log.filter(say("Не отправлено:  ", "Not sent:  ")).size(), run.notSentCount());
     EXPECT_EQ(log.last(), QStringLiteral("Отправка завершена. Успешно отправлено: %1 Ошибок: %2")
                                   .arg(run.sentCount())
                                   .arg(run.failedCount()) +
-                              LocaleText(" Не отправлено: %1", " Not sent: %1").arg(run.notSentCount()));
+                              say(" Не отправлено: %1", " Not sent: %1").arg(run.notSentCount()));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "Catalogue.h"
 #include "ClientsTestSupport.h"
 #include "Clock.h"
-#include "DbHelpers.h"
+#include "GatewayRecorder.h"
 #include "IniFile.h"
 #include "LostConnection.h"
 #include "MailTemplateFiles.h"
@@ -148,8 +148,8 @@ TEST_F(TfmMailEditTest, OneOfTwoRefusedChangesOnlyTheSentClient)
     EXPECT_EQ(
         outcomes,
         (QStringList{"Error:  refused40@example.test [" + number + ", " + filial + ",1040] Refused Ltd - " +
-                         LocaleText("Сервер отклонил адрес получателя (550 5.1.1 Recipient refused)",
-                                    "The server refused the recipient (550 5.1.1 Recipient refused)"),
+                         say("Сервер отклонил адрес получателя (550 5.1.1 Recipient refused)",
+                             "The server refused the recipient (550 5.1.1 Recipient refused)"),
                      "ok: sent10@example.test [" + number + ", " + filial + ",1010] Sent Ltd"}));
     EXPECT_EQ(log[3], "Отправка завершена. Успешно отправлено: 1 Ошибок: 1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->memLog()->toPlainText() == log.join('\n'); }, 2000));
@@ -468,7 +468,7 @@ TEST_F(TfmMailEditTest, LetterThatCannotBeBuiltFailsAloneAndTheRunEnds)
     ASSERT_EQ(failed.size(), 2) << log.join('\n').toStdString();
     for (const QString& line : failed) {
         EXPECT_TRUE(line.startsWith("Error:  ")) << line.toStdString();
-        EXPECT_TRUE(line.contains(LocaleText("письмо не составлено: ", "the letter could not be built: ")))
+        EXPECT_TRUE(line.contains(say("письмо не составлено: ", "the letter could not be built: ")))
             << line.toStdString();
         EXPECT_TRUE(line.contains("generator out of order")) << line.toStdString();
     }
@@ -509,7 +509,7 @@ TEST_F(TfmMailEditTest, StopWithASilentServerSendsNoMoreAndAppliesNothing)
     window->btnSendClick();
     ASSERT_TRUE(window->isSending());
     EXPECT_TRUE(window->btnStop()->isEnabled());
-    EXPECT_EQ(window->progressText(), LocaleText("0 из 40", "0 of 40"));
+    EXPECT_EQ(window->progressText(), say("0 из 40", "0 of 40"));
     presenter.answer(lang::mrNo);
     window->reject();
     ASSERT_EQ(presenter.count(), 1);
@@ -527,18 +527,18 @@ TEST_F(TfmMailEditTest, StopWithASilentServerSendsNoMoreAndAppliesNothing)
     // The letters not handed out are settled at once; the eight on their way are still out.
     EXPECT_TRUE(window->isSending());
     EXPECT_FALSE(window->btnStop()->isEnabled());
-    EXPECT_EQ(window->progressText(), LocaleText("32 из 40", "32 of 40"));
+    EXPECT_EQ(window->progressText(), say("32 из 40", "32 of 40"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isSending(); }, 30000));
     EXPECT_EQ(window->sentCount(), 0);
     EXPECT_EQ(window->failedCount(), 8);
 
     const QStringList& log = window->logLines();
-    EXPECT_EQ(log.filter(LocaleText("Не отправлено:  silent", "Not sent:  silent")).size(), 32)
+    EXPECT_EQ(log.filter(say("Не отправлено:  silent", "Not sent:  silent")).size(), 32)
         << log.join('\n').toStdString();
     // The eight connections timed out alike: said once.
     EXPECT_EQ(log.filter(" ErrorCode = 28 ").size(), 1) << log.join('\n').toStdString();
     EXPECT_EQ(log.last(), "Отправка завершена. Успешно отправлено: 0 Ошибок: 8" +
-                              LocaleText(" Не отправлено: 32", " Not sent: 32"));
+                              say(" Не отправлено: 32", " Not sent: 32"));
     EXPECT_EQ(state(10), "1");
     EXPECT_EQ(hashes(10), before);
     EXPECT_TRUE(window->btnExit()->isEnabled());
@@ -579,9 +579,9 @@ TEST_F(TfmMailEditTest, VerifiedStartTlsThroughTheSettingsPage)
     window->chkRequireStartTls()->setChecked(true);
     window->chkVerifyCertificate()->setChecked(true);
     window->edCaFile()->setText(ca + "/ca.pem");
-    EXPECT_EQ(window->chkRequireStartTls()->text(), LocaleText("Требовать STARTTLS", "Require STARTTLS"));
+    EXPECT_EQ(window->chkRequireStartTls()->text(), say("Требовать STARTTLS", "Require STARTTLS"));
     EXPECT_EQ(window->chkVerifyCertificate()->text(),
-              LocaleText("Проверять сертификат сервера", "Verify the server's certificate"));
+              say("Проверять сертификат сервера", "Verify the server's certificate"));
     if (!picture.isEmpty()) {
         window->resize(760, 720);
         window->show();

@@ -14,6 +14,20 @@ struct ToolRun
     QString output;
 };
 
+// The console's settings file of the tool's application folder: its interface language and its
+// active scheme; the English language file beside it.
+void writeConsoleSettings(const ReportFolders& folders, int languageId, const QString& scheme)
+{
+    QFile::copy(QStringLiteral(TEV_SOURCE_DIR "/resources/lang/DEDAdize_eng.ini"),
+                folders.app.filePath(QStringLiteral("DEDAdize_eng.ini")));
+    QFile ini(folders.app.filePath(QStringLiteral("DEDAdize.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QStringLiteral("[LANG_REFERENCE]\r\nCurrentLanguageId=%1\r\n[SCHEMES]\r\n%2=1\r\n")
+                  .arg(languageId)
+                  .arg(scheme)
+                  .toUtf8());
+}
+
 ToolRun runTool(const QStringList& arguments, const QString& password)
 {
     QProcess p;
@@ -36,6 +50,7 @@ TEST(TevReportTool, ExitStatusTellsWhatHappened)
 {
     REQUIRE_PG();
     ReportFolders folders;
+    writeConsoleSettings(folders, 9, "TEV");
     const QString out = folders.out.filePath(QStringLiteral("r.xlsx"));
     const QStringList base = {"--service", PgFixture::serviceName(), "--user", "tev_user"};
     const struct
@@ -68,16 +83,28 @@ TEST(TevReportTool, ExitStatusTellsWhatHappened)
         {"folder missing",
          base + QStringList{"--report", "logins", "--out", folders.out.filePath("none/r.xlsx")}, "tev_user",
          5, "no such folder", false},
+        {"russian asked for", base + QStringList{"--lang", "25", "--report", "sales", "--out", out},
+         "tev_user", 2, "неизвестный отчет 'sales'", false},
+        {"unknown language", base + QStringList{"--lang=klingon", "--report", "logins", "--out", out},
+         "tev_user", 2, "--lang: no language 'klingon'", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(out);
         const ToolRun run = runTool(c.args, c.password);
         EXPECT_EQ(run.status, c.status) << run.errors.toStdString();
-        EXPECT_TRUE(run.errors.contains(QLatin1String(c.message))) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.message))) << run.errors.toStdString();
         EXPECT_EQ(QFileInfo::exists(out), c.written);
     }
     EXPECT_TRUE(runTool({"--help"}, "x").output.contains("Exit status"));
+    EXPECT_TRUE(
+        runTool({"--help", "--lang", "ru"}, "x").output.contains(QString::fromUtf8("Код завершения")));
+
+    // Without --scheme the report reads the console's active scheme.
+    writeConsoleSettings(folders, 9, "NOPE");
+    const ToolRun run = runTool(base + QStringList{"--report", "logins", "--out", out}, "tev_user");
+    EXPECT_EQ(run.status, 4) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("nope", Qt::CaseInsensitive)) << run.errors.toStdString();
 }
 
 TEST(TevReportTool, WrittenWorkbookHoldsTheReport)

@@ -3,7 +3,6 @@
 #include "Catalogue.h"
 #include "Dataset.h"
 #include "GridFields.h"
-#include "GridToolsText.h"
 #include "MessageDialogs.h"
 #include "ui_FilterDialog.h"
 
@@ -30,18 +29,17 @@ FilterDialog::FilterDialog(const db::Dataset& dataset, const QString& title, con
     ui->setupUi(this);
     setWindowTitle(title.trimmed().isEmpty() ? lang::tr(u"rstrFilter")
                                              : lang::tr(u"rstrFilter") + QStringLiteral(": ") + title);
-    ui->tblConditions->setHorizontalHeaderLabels({gtText(langId, "Поле", "Field"),
-                                                  gtText(langId, "Условие", "Condition"),
-                                                  gtText(langId, "Значение", "Value")});
+    ui->tblConditions->setHorizontalHeaderLabels(
+        {lang::tr(u"tevstrField"), lang::tr(u"tevstrCondition"), lang::tr(u"tevstrValue")});
     ui->tblConditions->horizontalHeader()->setSectionResizeMode(FieldColumn, QHeaderView::ResizeToContents);
     ui->tblConditions->horizontalHeader()->setSectionResizeMode(OperatorColumn,
                                                                 QHeaderView::ResizeToContents);
-    ui->btnAdd->setText(gtText(langId, "Добавить", "Add"));
-    ui->btnRemove->setText(gtText(langId, "Удалить", "Remove"));
-    ui->btnClear->setText(gtText(langId, "Очистить", "Clear"));
-    ui->rbAnd->setText(gtText(langId, "Все условия (И)", "All conditions (AND)"));
-    ui->rbOr->setText(gtText(langId, "Любое условие (ИЛИ)", "Any condition (OR)"));
-    ui->chkCaseSensitive->setText(gtText(langId, "С учетом регистра", "Match case"));
+    ui->btnAdd->setText(lang::tr(u"tevstrAdd"));
+    ui->btnRemove->setText(lang::tr(u"tevstrRemove"));
+    ui->btnClear->setText(lang::tr(u"tevstrClear"));
+    ui->rbAnd->setText(lang::tr(u"tevstrAllConditions"));
+    ui->rbOr->setText(lang::tr(u"tevstrAnyCondition"));
+    ui->chkCaseSensitive->setText(lang::tr(u"tevstrMatchCase"));
     ui->buttons->button(QDialogButtonBox::Ok)->setText(lang::tr(u"rstrOk"));
     ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
     connect(ui->buttons, &QDialogButtonBox::accepted, this, &FilterDialog::accept);

@@ -1,7 +1,7 @@
 #include "FilterSql.h"
 
+#include "Catalogue.h"
 #include "GridFields.h"
-#include "GridToolsText.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -98,13 +98,13 @@ QString filterOperatorText(FilterOperator op, int langId)
     case FilterOperator::GreaterOrEqual:
         return QStringLiteral(">=");
     case FilterOperator::Contains:
-        return gtText(langId, "содержит", "contains");
+        return lang::tr(u"tevstrContains");
     case FilterOperator::StartsWith:
-        return gtText(langId, "начинается с", "starts with");
+        return lang::tr(u"tevstrStartsWith");
     case FilterOperator::IsEmpty:
-        return gtText(langId, "пусто", "is empty");
+        return lang::tr(u"tevstrEmpty");
     case FilterOperator::IsNotEmpty:
-        return gtText(langId, "не пусто", "is not empty");
+        return lang::tr(u"tevstrNotEmpty");
     }
     return {};
 }
@@ -148,13 +148,9 @@ FilterSql buildFilterSql(const QList<FilterCondition>& conditions, bool useOr, b
             break;
         }
         if (!filterOperatorsFor(c.type).contains(c.op))
-            return fail(gtText(langId, "Условие не подходит для поля \"%1\"",
-                               "The condition does not suit the field \"%1\"")
-                            .arg(shown));
+            return fail(lang::tr(u"tevstrConditionNotForField").arg(shown));
         if (c.value.isEmpty())
-            return fail(
-                gtText(langId, "Не задано значение для поля \"%1\"", "No value given for the field \"%1\"")
-                    .arg(shown));
+            return fail(lang::tr(u"tevstrNoValueForField").arg(shown));
         if (c.op == FilterOperator::Contains || c.op == FilterOperator::StartsWith) {
             const QString pattern = (c.op == FilterOperator::Contains ? QStringLiteral("%") : QString()) +
                                     likeEscaped(c.value) + QStringLiteral("%");
@@ -166,9 +162,7 @@ FilterSql buildFilterSql(const QList<FilterCondition>& conditions, bool useOr, b
         }
         const QString op = QString::fromLatin1(comparison(c.op));
         const QString trimmed = c.value.trimmed();
-        const QString bad = gtText(langId, "Неверное значение \"%1\" для поля \"%2\"",
-                                   "Wrong value \"%1\" for the field \"%2\"")
-                                .arg(c.value, shown);
+        const QString bad = lang::tr(u"tevstrWrongValueForField").arg(c.value, shown);
         switch (c.type) {
         case db::DataType::Integer: {
             bool ok = false;

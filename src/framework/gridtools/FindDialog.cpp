@@ -3,7 +3,6 @@
 #include "Catalogue.h"
 #include "Dataset.h"
 #include "GridFields.h"
-#include "GridToolsText.h"
 #include "ui_FindDialog.h"
 
 #include <QPushButton>
@@ -17,14 +16,14 @@ FindDialog::FindDialog(const db::Dataset& dataset, const QString& title, int fie
     ui->setupUi(this);
     setWindowTitle(title.trimmed().isEmpty() ? lang::tr(u"rstrFind")
                                              : lang::tr(u"rstrFind") + QStringLiteral(": ") + title);
-    ui->lblText->setText(gtText(langId, "Искать:", "Find:"));
-    ui->lblField->setText(gtText(langId, "Поле:", "Field:"));
-    ui->grpDirection->setTitle(gtText(langId, "Направление", "Direction"));
-    ui->rbForward->setText(gtText(langId, "Вниз", "Down"));
-    ui->rbBackward->setText(gtText(langId, "Вверх", "Up"));
-    ui->chkWholeField->setText(gtText(langId, "Поле целиком", "Whole field"));
-    ui->chkCaseSensitive->setText(gtText(langId, "С учетом регистра", "Match case"));
-    ui->chkFromStart->setText(gtText(langId, "С начала", "From the beginning"));
+    ui->lblText->setText(lang::tr(u"tevstrFindLabel"));
+    ui->lblField->setText(lang::tr(u"tevstrFieldLabel"));
+    ui->grpDirection->setTitle(lang::tr(u"tevstrDirection"));
+    ui->rbForward->setText(lang::tr(u"tevstrFindDown"));
+    ui->rbBackward->setText(lang::tr(u"tevstrFindUp"));
+    ui->chkWholeField->setText(lang::tr(u"tevstrWholeField"));
+    ui->chkCaseSensitive->setText(lang::tr(u"tevstrMatchCase"));
+    ui->chkFromStart->setText(lang::tr(u"tevstrFromBeginning"));
     ui->buttons->button(QDialogButtonBox::Ok)->setText(lang::tr(u"rstrFind"));
     ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
     connect(ui->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

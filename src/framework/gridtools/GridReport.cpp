@@ -3,10 +3,9 @@
 #include "Catalogue.h"
 #include "Clock.h"
 #include "Dataset.h"
-#include "ModalRunner.h"
 #include "GridFields.h"
-#include "GridToolsText.h"
 #include "MessageDialogs.h"
+#include "ModalRunner.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -77,19 +76,17 @@ GridReport::GridReport(const db::Dataset& dataset, const db::Dataset* detail, co
     mPreview = new QPrintPreviewWidget(mPrinter, this);
     layout->addWidget(mPreview, 1);
 
-    mPrint = tools->addAction(QIcon::fromTheme(QStringLiteral("document-print")),
-                              gtText(langId, "Печать", "Print"));
-    mPdf = tools->addAction(QIcon::fromTheme(QStringLiteral("application-pdf")),
-                            gtText(langId, "Сохранить в PDF", "Save as PDF"));
-    mCsv = tools->addAction(QIcon::fromTheme(QStringLiteral("text-csv")),
-                            gtText(langId, "Сохранить в CSV", "Save as CSV"));
+    mPrint = tools->addAction(QIcon::fromTheme(QStringLiteral("document-print")), lang::tr(u"tevstrPrint"));
+    mPdf =
+        tools->addAction(QIcon::fromTheme(QStringLiteral("application-pdf")), lang::tr(u"tevstrSaveAsPDF"));
+    mCsv = tools->addAction(QIcon::fromTheme(QStringLiteral("text-csv")), lang::tr(u"tevstrSaveAsCSV"));
     tools->addSeparator();
     QAction* zoomIn =
-        tools->addAction(QIcon::fromTheme(QStringLiteral("zoom-in")), gtText(langId, "Крупнее", "Zoom in"));
+        tools->addAction(QIcon::fromTheme(QStringLiteral("zoom-in")), lang::tr(u"tevstrZoomIn"));
     QAction* zoomOut =
-        tools->addAction(QIcon::fromTheme(QStringLiteral("zoom-out")), gtText(langId, "Мельче", "Zoom out"));
-    QAction* portrait = tools->addAction(gtText(langId, "Книжная", "Portrait"));
-    QAction* landscape = tools->addAction(gtText(langId, "Альбомная", "Landscape"));
+        tools->addAction(QIcon::fromTheme(QStringLiteral("zoom-out")), lang::tr(u"tevstrZoomOut"));
+    QAction* portrait = tools->addAction(lang::tr(u"tevstrPortrait"));
+    QAction* landscape = tools->addAction(lang::tr(u"tevstrLandscape"));
     tools->addSeparator();
     QAction* close =
         tools->addAction(QIcon::fromTheme(QStringLiteral("window-close")), lang::tr(u"rstrClose"));
@@ -153,11 +150,7 @@ bool GridReport::exportCsv(const QString& path)
         if (file.commit())
             return true;
     }
-    lang::ShowMsgBox(
-        this,
-        gtText(mLangId, "Не удалось записать файл \"%1\": %2", "Cannot write the file \"%1\": %2")
-            .arg(path, file.errorString()),
-        1);
+    lang::ShowMsgBox(this, lang::tr(u"tevstrCannotWriteFile").arg(path, file.errorString()), 1);
     return false;
 }
 
@@ -172,9 +165,7 @@ bool GridReport::exportPdf(const QString& path)
     QFile written(path);
     if (written.exists() && written.size() > 0)
         return true;
-    lang::ShowMsgBox(
-        this, gtText(mLangId, "Не удалось записать файл \"%1\"", "Cannot write the file \"%1\"").arg(path),
-        1);
+    lang::ShowMsgBox(this, lang::tr(u"tevstrCannotWriteFileShort").arg(path), 1);
     return false;
 }
 
@@ -189,10 +180,10 @@ void GridReport::askAndExport(bool pdf)
 {
     QString suggested = mTable.title.trimmed().isEmpty() ? QStringLiteral("report") : mTable.title.trimmed();
     suggested.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const QString path =
-        framework::modalRunner().saveFileName(this, pdf ? mPdf->text() : mCsv->text(),
-                                    suggested + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv")),
-                                    pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)"));
+    const QString path = framework::modalRunner().saveFileName(
+        this, pdf ? mPdf->text() : mCsv->text(),
+        suggested + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv")),
+        pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
     if (pdf)
@@ -228,8 +219,7 @@ void GridReport::paintPages(QPainter& painter, QPagedPaintDevice& device) const
     auto footer = [&] {
         painter.setFont(body);
         painter.drawText(QRect(0, page.bottom() - lineHeight, page.width(), lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         gtText(mLangId, "Стр. %1", "Page %1").arg(pageNo));
+                         Qt::AlignRight | Qt::AlignVCenter, lang::tr(u"tevstrPage").arg(pageNo));
     };
     auto newPage = [&] {
         footer();

@@ -2,14 +2,13 @@
 
 #include "Catalogue.h"
 #include "DbError.h"
-#include "ModalRunner.h"
 #include "FilterDialog.h"
 #include "FindDialog.h"
 #include "GridFields.h"
 #include "GridReport.h"
-#include "GridToolsText.h"
 #include "MassSelection.h"
 #include "MessageDialogs.h"
+#include "ModalRunner.h"
 #include "Query.h"
 #include "Session.h"
 #include "SortDialog.h"
@@ -79,8 +78,7 @@ bool findByDBGrid(db::Dataset& dataset, const QString& title, int& fieldIndex, i
     if (!dataset.isOpen() || dataset.isEmpty())
         return false;
     if (markedFields(dataset).isEmpty()) {
-        lang::ShowMsgBox(ownerWindow(),
-                         gtText(langId, "Нет полей для поиска", "There are no fields to search in"), 0);
+        lang::ShowMsgBox(ownerWindow(), lang::tr(u"tevstrNoFieldsToSearch"), 0);
         return false;
     }
     FindDialog dialog(dataset, title, fieldIndex, langId, ownerWindow());
@@ -98,10 +96,7 @@ bool findByDBGrid(db::Dataset& dataset, const QString& title, int& fieldIndex, i
     criteria.fromStart = criteria.fromStart && row < 0;
     rememberFind(dataset, criteria);
     if (row < 0) {
-        lang::ShowMsgBox(
-            ownerWindow(),
-            gtText(langId, "Значение \"%1\" не найдено", "\"%1\" was not found").arg(dialog.criteria().text),
-            2);
+        lang::ShowMsgBox(ownerWindow(), lang::tr(u"tevstrValueNotFound").arg(dialog.criteria().text), 2);
         return false;
     }
     dataset.setCurrentRow(row);
@@ -113,10 +108,7 @@ bool sortDBGrid(db::Query& query, const QString& title, int langId)
     db::Macro* order = query.macros().find(QStringLiteral("ORDER"));
     db::Macro* field = query.macros().find(QStringLiteral("FIELD"));
     if (!order || !field) {
-        lang::ShowMsgBox(
-            ownerWindow(),
-            gtText(langId, "Сортировка представленных данных невозможна", "The data shown cannot be sorted"),
-            0);
+        lang::ShowMsgBox(ownerWindow(), lang::tr(u"tevstrDataCannotBeSorted"), 0);
         return false;
     }
     if (!query.isOpen()) {

@@ -3,7 +3,6 @@
 #include "Catalogue.h"
 #include "Dataset.h"
 #include "GridFields.h"
-#include "GridToolsText.h"
 #include "ui_SortDialog.h"
 
 #include <QPushButton>
@@ -17,13 +16,13 @@ SortDialog::SortDialog(const db::Dataset& dataset, const QString& title, const Q
     ui->setupUi(this);
     setWindowTitle(title.trimmed().isEmpty() ? lang::tr(u"rstrSort")
                                              : lang::tr(u"rstrSort") + QStringLiteral(": ") + title);
-    ui->lblAvailable->setText(gtText(langId, "Поля:", "Fields:"));
-    ui->lblOrder->setText(gtText(langId, "Сортировать по:", "Sort by:"));
-    ui->btnAdd->setToolTip(gtText(langId, "Добавить поле", "Add the field"));
-    ui->btnRemove->setToolTip(gtText(langId, "Убрать поле", "Remove the field"));
-    ui->btnUp->setText(gtText(langId, "Выше", "Up"));
-    ui->btnDown->setText(gtText(langId, "Ниже", "Down"));
-    ui->chkDescending->setText(gtText(langId, "По убыванию", "Descending"));
+    ui->lblAvailable->setText(lang::tr(u"tevstrFieldsLabel"));
+    ui->lblOrder->setText(lang::tr(u"tevstrSortByLabel"));
+    ui->btnAdd->setToolTip(lang::tr(u"tevstrAddField"));
+    ui->btnRemove->setToolTip(lang::tr(u"tevstrRemoveField"));
+    ui->btnUp->setText(lang::tr(u"tevstrSortUp"));
+    ui->btnDown->setText(lang::tr(u"tevstrSortDown"));
+    ui->chkDescending->setText(lang::tr(u"tevstrDescending"));
     ui->buttons->button(QDialogButtonBox::Ok)->setText(lang::tr(u"rstrOk"));
     ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
     connect(ui->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -98,7 +97,7 @@ QString SortDialog::itemText(const SortItem& item) const
 {
     const int i = mDataset.fieldIndex(item.fieldName);
     const QString label = i >= 0 ? mDataset.field(i).displayLabel().trimmed() : item.fieldName;
-    return label + (item.descending ? gtText(mLangId, " (по убыванию)", " (descending)") : QString());
+    return label + (item.descending ? lang::tr(u"tevstrDescendingMark") : QString());
 }
 
 void SortDialog::refreshLists()
