@@ -812,7 +812,7 @@ const QList<Row>& rows()
                  for (int row = 0; emitents->isOpen() && row < emitents->recordCount(); ++row) {
                      emitents->setCurrentRow(row);
                      w.updateActionsNow();
-                     w.action(QStringLiteral("actEditEmitentSecurity"))->trigger();
+                     w.action(TfmConfig::Cmd::actEditEmitentSecurity)->trigger();
                  }
                  if (s.editHere())
                      w.findChild<QLineEdit*>(QStringLiteral("edtSMTPServer"))->setText(QStringLiteral("smtp.new.example"));
