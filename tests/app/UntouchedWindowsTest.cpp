@@ -77,6 +77,15 @@
 
 namespace {
 
+// Runs `edit` with each row of the list current in turn.
+template <typename List, typename Edit> void onEveryRow(List* list, Edit edit)
+{
+    for (int row = 0; row < list->recordCount(); ++row) {
+        list->setCurrentRow(row);
+        edit();
+    }
+}
+
 using tabledump::shown;
 
 // ---------------------------------------------------------------------------------------------
@@ -451,11 +460,7 @@ void acceptEditString(Operator& s)
 void acceptTranslations(Operator& s)
 {
     s.on<TfrmPhraseTranslate>("TfrmPhraseTranslate", [](TfrmPhraseTranslate& w) {
-        db::Query* q = w.OraQuery1();
-        for (int row = 0; row < q->recordCount(); ++row) {
-            q->setCurrentRow(row);
-            w.acEditPhrase()->trigger();
-        }
+        onEveryRow(w.OraQuery1(), [&] { w.acEditPhrase()->trigger(); });
     });
 }
 
@@ -464,11 +469,7 @@ std::function<void(Operator&)> bonusRanges(const char* command)
 {
     return [command](Operator& s) {
         s.on<TfmADBonusRanges>("TfmADBonusRanges", [](TfmADBonusRanges& w) {
-            db::StoredProc* q = w.Ranges().List();
-            for (int row = 0; row < q->recordCount(); ++row) {
-                q->setCurrentRow(row);
-                w.Ranges().EditRange(&w);
-            }
+            onEveryRow(w.Ranges().List(), [&] { w.Ranges().EditRange(&w); });
         });
         s.on<TfmADRangesModify>("TfmADRangesModify", [&s](TfmADRangesModify& d) {
             if (s.editHere())
@@ -646,11 +647,7 @@ const QList<Row>& rows()
          [](Operator& s) {
              // Every service of the client through its dialog; the edit raises one day limit.
              s.on<TfrmLimitsEdit>("TfrmLimitsEdit", [&s](TfrmLimitsEdit& w) {
-                 db::Query* q = w.query();
-                 for (int row = 0; row < q->recordCount(); ++row) {
-                     q->setCurrentRow(row);
-                     w.actEditMaxLimit()->trigger();
-                 }
+                 onEveryRow(w.query(), [&] { w.actEditMaxLimit()->trigger(); });
              });
              bool first = true;
              s.on<TfrmLimitEdit>("TfrmLimitEdit", [&s, first](TfrmLimitEdit& d) mutable {
@@ -742,11 +739,7 @@ const QList<Row>& rows()
                  w.action(TfrmEmitentSelect::Cmd::actEditLimits)->trigger();
              });
              s.on<TfrmLimitsEdit>("TfrmLimitsEdit", [](TfrmLimitsEdit& w) {
-                 db::Query* q = w.query();
-                 for (int row = 0; row < q->recordCount(); ++row) {
-                     q->setCurrentRow(row);
-                     w.actEditMaxLimit()->trigger();
-                 }
+                 onEveryRow(w.query(), [&] { w.actEditMaxLimit()->trigger(); });
              });
              s.on<TfrmLimitEdit>("TfrmLimitEdit", [&s](TfrmLimitEdit& d) {
                  if (s.editHere())
@@ -913,11 +906,7 @@ const QList<Row>& rows()
         {"SchemesForWeb",
          [](Operator& s) {
              s.on<TfmSchemesForWeb>("TfmSchemesForWeb", [](TfmSchemesForWeb& w) {
-                 db::Query* q = w.list();
-                 for (int row = 0; row < q->recordCount(); ++row) {
-                     q->setCurrentRow(row);
-                     w.acEditExecute();
-                 }
+                 onEveryRow(w.list(), [&] { w.acEditExecute(); });
              });
              acceptEditString(s);
              s.command("acSchemesForWeb");
@@ -932,11 +921,7 @@ const QList<Row>& rows()
         {"TermsForWeb",
          [](Operator& s) {
              s.on<TfmTermsForWeb>("TfmTermsForWeb", [](TfmTermsForWeb& w) {
-                 db::Query* q = w.list();
-                 for (int row = 0; row < q->recordCount(); ++row) {
-                     q->setCurrentRow(row);
-                     w.acEditExecute();
-                 }
+                 onEveryRow(w.list(), [&] { w.acEditExecute(); });
              });
              acceptEditString(s);
              s.command("acTermsForWeb");
@@ -951,11 +936,7 @@ const QList<Row>& rows()
         {"Help",
          [](Operator& s) {
              s.on<TfrmHelpEdit>("TfrmHelpEdit", [](TfrmHelpEdit& w) {
-                 db::Query* q = w.list();
-                 for (int row = 0; row < q->recordCount(); ++row) {
-                     q->setCurrentRow(row);
-                     w.acEditTrnTypeExecute();
-                 }
+                 onEveryRow(w.list(), [&] { w.acEditTrnTypeExecute(); });
              });
              s.on<TfrmHelpTypeEdit>("TfrmHelpTypeEdit", [&s](TfrmHelpTypeEdit& d) {
                  auto* name = d.findChild<QLineEdit*>(QStringLiteral("edtName"));

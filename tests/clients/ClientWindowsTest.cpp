@@ -16,6 +16,7 @@
 #include "TfrmClientEdit.h"
 #include "TfrmLimitEdit.h"
 #include "TfrmLimitsEdit.h"
+#include "TypingHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,26 +46,6 @@ QString clientRow(int id)
                        "allow_subscribe_on_sms, wbc_update_email, test_client) from tev.tev_web_clients "
                        "where wbc_id = %1")
             .arg(id));
-}
-
-// The default locale of one test; the previous one is back afterwards.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(mSaved); }
-
-private:
-    QLocale mSaved;
-};
-
-// The dialog shown and active, so that its fields take the focus as they do for a person.
-void showActive(QDialog& d)
-{
-    d.show();
-    d.activateWindow();
-    QApplication::setActiveWindow(&d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
 }
 
 // Types into a field as a person does: every key through the field's validator.

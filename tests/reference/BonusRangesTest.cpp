@@ -9,6 +9,7 @@
 #include "TfmADBonusRanges.h"
 #include "TfmADRangesModify.h"
 #include "TypedNumber.h"
+#include "TypingHelpers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,26 +18,6 @@
 #include <limits>
 
 namespace {
-
-// The default locale of one test; the previous one is back afterwards.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(mSaved); }
-
-private:
-    QLocale mSaved;
-};
-
-// The dialog shown and active, so that its fields take the focus as they do for a person.
-void showActive(QDialog& d)
-{
-    d.show();
-    d.activateWindow();
-    QApplication::setActiveWindow(&d);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-}
 
 // Types into a field as a person does (every key through the field's validator), then leaves it,
 // which ends the edit.
