@@ -80,7 +80,9 @@ BEGIN
         END IF;
         -- The values the console binds to its calls include web-login,
         -- manager and mail passwords: the server never writes them to its log,
-        -- whatever log_statement says. Only a superuser can set these back.
+        -- whatever log_statement says. Only a superuser can set the first
+        -- back; the second (values in error reports, 0 unless the server's
+        -- configuration says otherwise) is any user's.
         EXECUTE format('ALTER ROLE %I SET log_parameter_max_length = 0', v_name);
         EXECUTE format('ALTER ROLE %I SET log_parameter_max_length_on_error = 0', v_name);
     END LOOP;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace lang {
 
@@ -75,7 +77,8 @@ int seedApplicationFolder(const QString& folder, const QString& shipped)
                 break;
             if (QFile::copy(file.filePath(), target + QLatin1Char('/') + file.fileName())) {
                 QFile::setPermissions(target + QLatin1Char('/') + file.fileName(),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::ReadOther);
                 ++copied;
             }
         }
@@ -91,12 +94,23 @@ QString applicationFolder()
     const QString exeDir = executableFolder();
     // An installed program (its shipped files in ../share beside it) never writes beside itself,
     // even when run by root, for whom every folder is writable.
-    const bool installed = !exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/../share/tev-web-admin")).isDir();
+    const bool installed =
+        !exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/../share/tev-web-admin")).isDir();
     if (!exeDir.isEmpty() && !installed && QFileInfo(exeDir).isWritable())
         return clean(exeDir);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/tev-web-admin");
-    QDir().mkpath(config);
+    // The folder holds the mail password and the saved sign-in: the user's alone, also when an
+    // older console made it readable by others.
+    QDir().mkpath(QFileInfo(config).absolutePath());
+    const QByteArray native = QFile::encodeName(config);
+    if (::mkdir(native.constData(), 0700) != 0 && errno == EEXIST) {
+        struct stat st
+        {
+        };
+        if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0)
+            ::chmod(native.constData(), st.st_mode & 0700);
+    }
     seedOnce(clean(config));
     return clean(config);
 }
