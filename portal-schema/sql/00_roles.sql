@@ -99,6 +99,8 @@ BEGIN
     FOR r IN SELECT m.rolname FROM pg_auth_members a JOIN pg_roles m ON m.oid = a.member
              WHERE a.roleid = 'tev_password_keeper'::regrole LOOP
         EXECUTE format('REVOKE tev_password_keeper FROM %I', r.rolname);
+        INSERT INTO tev_install_report (line)
+        VALUES (format('%s: no longer a member of tev_password_keeper', r.rolname));
     END LOOP;
     IF current_setting('server_version_num')::integer >= 160000 THEN
         -- From PostgreSQL 16 on, CREATEROLE reaches only the roles it administers.
