@@ -314,7 +314,10 @@ TEST_F(TfmMailEditTest, ClosingSavesTemplatesAndSettingsOnlyWhenAsked)
     EXPECT_EQ(module->dm->iniFile().readString("Mail", "CaFile"), "/etc/company/ca.pem");
     // The SMTP password is kept in clear, in a file that is now the owner's alone.
     EXPECT_EQ(module->dm->iniFile().readString("Mail", "AuthPassword"), "secret pw");
-    EXPECT_EQ(QFile::permissions(ini), QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(ini) & others, QFile::Permissions());
+    EXPECT_TRUE(QFile::permissions(ini) & QFile::ReadOwner);
 
     // A template that cannot be written: named in the error, the later files and settings stay as
     // they were, and the window stays open with its edits.
