@@ -148,7 +148,8 @@ protected:
     void SetUp() override
     {
         REQUIRE_PG();
-        ASSERT_TRUE(cluster && cluster->ok()) << "no private cluster: " << cluster->error().toStdString();
+        ASSERT_TRUE(cluster && cluster->ok())
+            << "no private cluster: " << (cluster ? cluster->error() : QString()).toStdString();
     }
 
     static QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text)

@@ -61,16 +61,18 @@ TEST_F(SchemaTest, NoPasswordReachesTheServerLog)
         auto administrator = PgFixture::instance().connect("tev_user");
         db::Package p(administrator.get());
         p.setPackageName("TEV.TEV_UTILS");
+        // A regional manager with a password (kept until the end, for the sign-in below).
+        p.execProc("create_manager", {"Log Test Manager", "Mgr-Pw-5530", QVariant()});
+        managerId = p.paramByName("p_new_manager_id").asInteger();
+        administrator->commit();
         // A web login's new password, also in a call that fails (the server logs failed statements
-        // with their values unless told not to).
+        // with their values unless told not to), a checked candidate, a settings save holding the
+        // mail password; all rolled back.
         p.execProc("update_pass_login", {login.toInt(), "Login-Pw-7731", 0});
         EXPECT_EQ(oraCode([&] { p.execProc("update_pass_login", {-1, "Fail-Pw-4410", 0}); }), 1403);
         p.execProc("check_password_security", {"Cand-Pw-9925"});
-        // A regional manager with a password, and a settings save holding the mail password.
-        p.execProc("create_manager", {"Log Test Manager", "Mgr-Pw-5530", QVariant()});
-        managerId = p.paramByName("p_new_manager_id").asInteger();
         p.execProc("set_tev_configs", {"PR_SMTP_PASSWORD", "Smtp-Pw-6612"});
-        administrator->commit();
+        administrator->rollback();
 
         // The manager signs in (the regional sign-in's connection), once rightly and once not.
         auto regional = PgFixture::instance().connect("tev_manager");
