@@ -312,6 +312,8 @@ TEST_F(InstallTest, RealPortalHasNoKnownPasswordAndKeepsItsDataOnReinstall)
         s->commit();
     }
     c.sql("portal", "ALTER ROLE tev_operator PASSWORD 'Between-5'");
+    // A database upgraded from PostgreSQL 14 lets everybody create in public.
+    c.sql("portal", "GRANT CREATE ON SCHEMA public TO PUBLIC");
     c.sql("portal", "DROP TABLE tev.tev_ad_ranges CASCADE; "
                     "ALTER TABLE tev.tev_configs DROP CONSTRAINT tev_configs_param_val_nempty");
     const QString counts = "select (select count(*) from tev.tev_manager) || '/' || (select count(*) from "
@@ -345,6 +347,8 @@ TEST_F(InstallTest, RealPortalHasNoKnownPasswordAndKeepsItsDataOnReinstall)
     EXPECT_TRUE(c.signsIn("tev_operator", "Between-5"));
     EXPECT_TRUE(c.signsIn("tev_user", adminPassword));
     EXPECT_TRUE(c.signsIn("tevwebexportlogin", "N3w-Exch \"4\""));
+    EXPECT_TRUE(c.sql("portal", "CREATE TABLE public.planted (x integer)", admin, adminPassword)
+                    .startsWith("ERROR:"));
     EXPECT_EQ(c.sql("portal", "select count(*) from tev.v_tev_manager", admin, adminPassword), "1");
 
     // Dropping the data takes an explicit option.
