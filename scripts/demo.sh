@@ -100,16 +100,21 @@ schema_sum=$(find portal-schema -type f -print0 | sort -z | xargs -0 sha256sum |
 marker="$cluster/portal-installed"
 if [[ ! -f $marker || $(cat "$marker") != "$schema_sum" ]]; then
     if [[ -f $marker ]]; then
+        # The installer keeps a portal's data unless told otherwise; the demo's is made anew.
         tev_log "portal-schema/ has changed: reinstalling the demo portal (demo data is reset)"
+        tev_create_db "$port" tevportal
+        tev_install_portal "$port" tevportal --drop-data
     else
         tev_log "first run: installing the demo portal into database tevportal"
+        tev_create_db "$port" tevportal
+        tev_install_portal "$port" tevportal
     fi
-    tev_create_db "$port" tevportal
-    tev_install_portal "$port" tevportal
     printf '%s\n' "$schema_sum" >"$marker"
 fi
 
+# The console's folder holds its settings and, once entered, the mail password.
 mkdir -p "$app_dir"
+chmod 700 "$app_dir"
 # Rewritten on every run: the port can change when the old one was taken.
 cat >"$app_dir/pg_service.conf" <<EOS
 [TEVDEMO]

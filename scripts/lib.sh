@@ -194,11 +194,13 @@ tev_create_db() { # PORT DBNAME
     fi
 }
 
-# Runs the portal's installer against one database (connects as superuser).
-tev_install_portal() { # PORT DBNAME
-    local installer=$TEV_ROOT/portal-schema/install
+# Runs the portal's installer against one database (connects as superuser); further arguments
+# are the installer's options (e.g. --drop-data).
+tev_install_portal() { # PORT DBNAME [OPTION...]
+    local installer=$TEV_ROOT/portal-schema/install port=$1 db=$2
+    shift 2
     [[ -x $installer ]] || tev_die "$installer is missing or not executable"
-    "$installer" "$(tev_conninfo "$1" "$2")" || tev_die "portal-schema/install failed for database $2"
+    "$installer" "$@" "$(tev_conninfo "$port" "$db")" || tev_die "portal-schema/install failed for database $db"
 }
 
 # cmake configure + build. A build folder made earlier with another generator

@@ -3,7 +3,6 @@
 -- objects without a scheme, so they must be on every account's search path.
 -- Installed once per database, before the schemes; replaced on every run.
 
-BEGIN;
 SET LOCAL search_path = public, pg_catalog;
 
 DROP VIEW IF EXISTS "v$session";
@@ -59,9 +58,9 @@ JOIN pg_roles r ON r.oid = a.roleid
 JOIN pg_roles m ON m.oid = a.member;
 
 REVOKE ALL ON "v$session", dba_role_privs FROM PUBLIC;
-GRANT SELECT ON "v$session", dba_role_privs TO tev_user, tev_operator, tev_manager, tev, web2;
+GRANT SELECT ON "v$session", dba_role_privs TO tev_user, tev_operator, tev_manager;
 -- A view's functions run with the rights of whoever reads the view.
-GRANT EXECUTE ON FUNCTION tev_dictionary_sessions() TO tev_user, tev_operator, tev_manager, tev, web2;
+GRANT EXECUTE ON FUNCTION tev_dictionary_sessions() TO tev_user, tev_operator, tev_manager;
 
 -- Oracle's one-argument TO_CHAR of a number: the shortest text, no
 -- trailing zeros, no zero before the decimal point ("0.5" is ".5").
@@ -69,5 +68,3 @@ CREATE OR REPLACE FUNCTION to_char(p_number numeric) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE
 SET search_path = pg_catalog, pg_temp
 AS $$ SELECT regexp_replace(trim_scale(p_number)::text, '^(-?)0\.', '\1.') $$;
-
-COMMIT;

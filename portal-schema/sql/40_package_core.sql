@@ -269,6 +269,44 @@ $$;
 -- Portal settings
 ------------------------------------------------------------------------------
 
+-- Whether the signed-in account may write a setting (its first 20
+-- characters). The administrator writes any; the operator and the regional
+-- manager only those their windows write. This is the one list of them.
+CREATE FUNCTION tev_priv_config_writable(p_name text) RETURNS boolean
+LANGUAGE plpgsql STABLE
+SET search_path = __SCHEME__, pg_temp
+AS $$
+DECLARE
+    -- the exchange settings window and the computers the services run on
+    exchange constant text[] := ARRAY[
+        'PC_SRV_NAME_WEB_IN', 'PC_SRV_NAME_WEB_OUT',
+        'ServerNameWeb', 'ShemaWeb', 'IntervalWeb', 'IntervalWebInSrvc', 'FolderOutWeb', 'FolderWebExport',
+        'FolderWebImport', 'FolderSharing', 'FolderWebInSrvc', 'TypeChange', 'OraHomeWeb', 'WebExtendedLogs',
+        'GenerateLogin', 'PasswordIsLogin', 'CardGrNumToLogin', 'GenerateLoginForFirm', 'CardGrNumToLoginFirm',
+        'CheckTrnExists', 'Pop3Enable', 'TimeOutIntervalWeb', 'TimeOutCountWeb', 'SMTPUseAuthentication',
+        'SMTPPort', 'SMTPServer', 'SMTPLogin', 'SMTPPass', 'SMTPSender', 'POP3Port', 'POP3Server', 'POP3Login',
+        'POP3Pass', 'POP3Get', 'CheckEmailThreadSeparate', 'UrgentRepeatTime', 'UrgentRepeatTimeHMS',
+        'SAVE_TO_BACKUP', 'SMTPSsl', 'POP3Ssl'];
+    -- plus the web switches of the transaction groups, schemes and terms windows
+    operator_keys constant text[] := exchange || ARRAY['USE_TRNTYPE_GROUP', 'USE_SCHEME_FOR_WEB', 'USE_TERMS_FOR_WEB'];
+    manager_keys constant text[] := exchange;
+BEGIN
+    -- Superusers have the rights of every role.
+    IF pg_has_role(session_user, 'tev_user', 'USAGE') THEN
+        RETURN true;
+    END IF;
+    IF pg_has_role(session_user, 'tev_operator', 'USAGE')
+       AND p_name IN (SELECT left(k, 20) FROM unnest(operator_keys) AS k) THEN
+        RETURN true;
+    END IF;
+    IF pg_has_role(session_user, 'tev_manager', 'USAGE')
+       AND p_name IN (SELECT left(k, 20) FROM unnest(manager_keys) AS k) THEN
+        RETURN true;
+    END IF;
+    RETURN false;
+END
+$$;
+
 -- Insert or replace one setting. Keys are at most 20 characters: a longer
 -- key is stored under its first 20, the same key the console reads.
 CREATE PROCEDURE tev_utils__set_tev_configs(p_param_name text, p_param_val text)
@@ -283,6 +321,10 @@ DECLARE
 BEGIN
     IF v_name IS NULL THEN
         RAISE EXCEPTION 'ORA-01400: cannot insert NULL into ("TEV_CONFIGS"."PARAM_NAME")';
+    END IF;
+    IF NOT tev_priv_config_writable(v_name) THEN
+        RAISE EXCEPTION 'ORA-01031: insufficient privileges: % may not change the setting %',
+            upper(session_user), v_name USING ERRCODE = 'insufficient_privilege';
     END IF;
     v_before := tev_priv_config(v_name);
     INSERT INTO tev_configs (param_name, param_val) VALUES (v_name, v_val)
@@ -363,6 +405,27 @@ BEGIN
 END
 $$;
 
+-- A whole number from 0 to p_limit - 1 drawn from the server's secure random
+-- source (random() is neither secure nor safe from setseed). 32 random bits
+-- of a version 4 UUID, rejected above the last whole multiple of p_limit so
+-- that every value is equally likely.
+CREATE FUNCTION tev_priv_random_below(p_limit integer) RETURNS integer
+LANGUAGE plpgsql VOLATILE
+SET search_path = __SCHEME__, pg_temp
+AS $$
+DECLARE
+    v_ceiling constant bigint := 4294967296 - 4294967296 % p_limit;
+    v_draw bigint;
+BEGIN
+    LOOP
+        v_draw := ('x' || left(replace(gen_random_uuid()::text, '-', ''), 8))::bit(32)::bigint;
+        IF v_draw < v_ceiling THEN
+            RETURN (v_draw % p_limit)::integer;
+        END IF;
+    END LOOP;
+END
+$$;
+
 -- A random password that passes check_password_security whatever the
 -- settings: at least 8 characters (more when the minimum is higher), with a
 -- lower-case letter, a capital, a digit and a symbol.
@@ -382,15 +445,15 @@ DECLARE
     i integer;
     j integer;
 BEGIN
-    v_chars := ARRAY[substr(lowers, 1 + floor(random() * length(lowers))::integer, 1),
-                     substr(uppers, 1 + floor(random() * length(uppers))::integer, 1),
-                     substr(digits, 1 + floor(random() * length(digits))::integer, 1),
-                     substr(symbols, 1 + floor(random() * length(symbols))::integer, 1)];
+    v_chars := ARRAY[substr(lowers, 1 + tev_priv_random_below(length(lowers)), 1),
+                     substr(uppers, 1 + tev_priv_random_below(length(uppers)), 1),
+                     substr(digits, 1 + tev_priv_random_below(length(digits)), 1),
+                     substr(symbols, 1 + tev_priv_random_below(length(symbols)), 1)];
     WHILE cardinality(v_chars) < v_len LOOP
-        v_chars := v_chars || substr(v_all, 1 + floor(random() * length(v_all))::integer, 1);
+        v_chars := v_chars || substr(v_all, 1 + tev_priv_random_below(length(v_all)), 1);
     END LOOP;
     FOR i IN REVERSE cardinality(v_chars)..2 LOOP
-        j := 1 + floor(random() * i)::integer;
+        j := 1 + tev_priv_random_below(i);
         v_tmp := v_chars[i];
         v_chars[i] := v_chars[j];
         v_chars[j] := v_tmp;

@@ -13,6 +13,24 @@ REVOKE EXECUTE ON ALL ROUTINES IN SCHEMA __SCHEME__ FROM PUBLIC;
 
 GRANT USAGE ON SCHEMA __SCHEME__ TO tev_user, tev_operator, tev_manager;
 
+-- The tables and sequences are nobody's but the owner's, whatever an earlier
+-- install or a hand granted on them.
+DO $$
+DECLARE
+    r record;
+BEGIN
+    FOR r IN
+        SELECT c.relname, CASE c.relkind WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END AS kind
+        FROM pg_class c
+        WHERE c.relnamespace = '__SCHEME__'::regnamespace AND c.relkind IN ('r', 'p', 'S')
+          AND c.relname LIKE 'tev\_%'
+        ORDER BY 1
+    LOOP
+        EXECUTE format('REVOKE ALL ON %s %I FROM PUBLIC, tev_user, tev_operator, tev_manager', r.kind, r.relname);
+    END LOOP;
+END
+$$;
+
 DO $$
 DECLARE
     -- Names without the tev_utils__ prefix.

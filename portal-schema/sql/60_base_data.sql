@@ -42,12 +42,12 @@ INSERT INTO tev_event_types (event_type_id, event_type_name) VALUES
     (24, 'Изменение состава групп подписчиков');
 
 -- Settings (keys of more than 20 characters are kept by their first 20,
--- as the console reads and writes them).
+-- as the console reads and writes them). The portal owner's name, its mail
+-- servers, their accounts and addresses are an installation's own: the demo
+-- sets them (65_demo_settings.sql), a real portal in the settings window.
 INSERT INTO tev_configs (param_name, param_val)
 SELECT left(k, 20), v FROM (VALUES
     ('LANG_ID', '25'),
-    ('EMT_NAME', 'ООО «ТЭВ Процессинг»'),
-    ('EMT_CONTACTS', E'тел. +7 (495) 123-45-67\r\nsupport@tev.example'),
     ('APP_TITLE', 'Личный кабинет клиента'),
     ('CAN_DR_ON_WEB', '1'),
     ('CAN_DD_ON_WEB', '1'),
@@ -78,26 +78,14 @@ SELECT left(k, 20), v FROM (VALUES
     ('CH_HOLDER_AFTER_SEND', '0'),
     ('USE_EMITENT_PATH', '1'),
     ('USE_FEEDBACK', '1'),
-    ('FB_SMTP_SERVER', 'smtp.tev.example'),
     ('FB_SMTP_PORT', '25'),
     ('FB_USE_AUTH', '0'),
-    ('FB_SMTP_LOGIN', 'portal'),
-    ('FB_SMTP_PASSWORD', 'Smtp-Feedback-7'),
     ('FB_SMTP_USE_SSL', '0'),
-    ('FB_SENDER_EMAIL', 'portal@tev.example'),
-    ('FB_SENDER_NAME', 'TEV Web'),
-    ('FB_RECEIVER_EMAIL', 'admin@tev.example'),
     ('FB_SEND_TO_MANAGER', '0'),
     ('USE_PASS_RECOVERY', '1'),
-    ('PR_SMTP_SERVER', 'smtp.tev.example'),
     ('PR_SMTP_PORT', '25'),
     ('PR_USE_AUTH', '1'),
-    ('PR_SMTP_LOGIN', 'recovery'),
-    ('PR_SMTP_PASSWORD', 'Smtp-Recovery-3'),
     ('PR_SMTP_USE_SSL', '0'),
-    ('PR_SENDER_EMAIL', 'portal@tev.example'),
-    ('PR_SENDER_NAME', 'TEV Web'),
-    ('PR_ORG_SENDER', 'ООО «ТЭВ Процессинг»'),
     ('PR_PASSWORD_LENGTH', '8'),
     ('ALERT_FAILED_LOGINS', '0'),
     ('PSW_ATTEMPTS_COUNT', '5'),

@@ -1,5 +1,6 @@
 #include "ConnectionSettings.h"
 
+#include "DbHelpers.h"
 #include "IniFile.h"
 #include "IniSecret.h"
 
@@ -106,6 +107,35 @@ int ConnectionSettings::languageId() const
 void ConnectionSettings::setLanguageId(int id)
 {
     mIni.writeInteger(QString::fromLatin1(kLangReference), QStringLiteral("CurrentLanguageId"), id);
+}
+
+bool ConnectionSettings::isSchemeName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > kMaxSchemeName)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        const bool other = (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
+        if (!letter && (i == 0 || !other))
+            return false;
+    }
+    return true;
+}
+
+QString ConnectionSettings::schemeNameRefusal(const QString& name)
+{
+    return LocaleText(
+        QStringLiteral("Название схемы \"%1\" недопустимо: оно начинается с латинской буквы и "
+                       "состоит из латинских букв, цифр и знаков \"_\" и \"$\" (не более %2 "
+                       "символов).")
+            .arg(name)
+            .arg(kMaxSchemeName),
+        QStringLiteral("The scheme name \"%1\" is not allowed: it begins with a Latin letter and "
+                       "consists of Latin letters, digits, \"_\" and \"$\" (at most %2 "
+                       "characters).")
+            .arg(name)
+            .arg(kMaxSchemeName));
 }
 
 QStringList ConnectionSettings::schemes() const

@@ -57,6 +57,14 @@ public:
     int languageId() const;
     void setLanguageId(int id);
 
+    // A scheme name goes into the console's SQL as it is (schema prefix of every object), so only
+    // a plain identifier is one: a Latin letter, then Latin letters, digits, "_" or "$", at most
+    // kMaxSchemeName characters.
+    static constexpr int kMaxSchemeName = 63;
+    static bool isSchemeName(const QString& name);
+    // The error shown for a name that is not one, in the interface language.
+    static QString schemeNameRefusal(const QString& name);
+
     // SCHEMES: one key per scheme name, flag 1 for the active one.
     QStringList schemes() const; // file order
     // The first scheme whose flag is set (any non-zero integer), or an empty text.

@@ -96,6 +96,13 @@ bool TdmMain::Connect()
     try {
         mActiveScheme = GetActiveScheme();
         mSession->disconnect();
+        // The scheme prefixes every object of the console's SQL: a name edited into the file by
+        // hand that is no identifier is refused before any of it is sent.
+        if (!ConnectionSettings::isSchemeName(mActiveScheme)) {
+            lang::MessageDlgLang(ConnectionSettings::schemeNameRefusal(mActiveScheme),
+                                 lang::MsgDlgType::Error, lang::mbOK);
+            return false;
+        }
         // After a change of scheme the managers come from the new one.
         BindSignInComponents();
         mConnectCaption = lang::format(lang::tr(u"vrstrConByScheme"), {mActiveScheme});

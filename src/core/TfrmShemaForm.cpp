@@ -126,6 +126,10 @@ void TfrmShemaForm::btnNewShemeClick()
         lang::ShowMsgBox(this, lang::tr(u"vrstrMandatoryFieldNotFilled") + QLatin1Char(' ') + lang::tr(u"rstrName"), 1);
         return;
     }
+    if (!ConnectionSettings::isSchemeName(name)) {
+        lang::ShowMsgBox(this, ConnectionSettings::schemeNameRefusal(name), 1);
+        return;
+    }
     // A name that is there already keeps its flag and its one node.
     for (int i = 0; i < mRoot->childCount(); ++i) {
         if (mRoot->child(i)->text(0).compare(name, Qt::CaseInsensitive) == 0) {
@@ -148,6 +152,11 @@ void TfrmShemaForm::btnActivateClick()
 void TfrmShemaForm::activate(QTreeWidgetItem* item)
 {
     const QString scheme = item->text(0);
+    // A name written into the file by hand is checked here too.
+    if (!ConnectionSettings::isSchemeName(scheme)) {
+        lang::ShowMsgBox(this, ConnectionSettings::schemeNameRefusal(scheme), 1);
+        return;
+    }
     ConnectionSettings(*mIni).setActiveScheme(scheme);
     ui->edtActiveSheme->setText(scheme);
     accept();

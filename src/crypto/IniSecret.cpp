@@ -5,13 +5,6 @@
 #include "IniFile.h"
 #include "TEnDeCrypt.h"
 
-#include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace crypto {
 
 namespace {
@@ -27,21 +20,6 @@ bool isHexForm(const QString& text)
             return false;
     }
     return true;
-}
-
-void makeOwnerOnly(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        return;
-    }
-    if (errno == EEXIST && ::chmod(native.constData(), S_IRUSR | S_IWUSR) == 0)
-        return;
-    throw lang::IniError(QStringLiteral("Cannot make %1 readable by its owner only: %2")
-                             .arg(path, QString::fromLocal8Bit(strerror(errno)))
-                             .toStdString());
 }
 
 } // namespace
@@ -81,7 +59,7 @@ void IniSecret::write(lang::IniFile& ini, const QString& section, const QString&
     if (stored.isEmpty())
         throw lang::IniError(
             QStringLiteral("Cannot encrypt the value of %1 for %2").arg(key, ini.path()).toStdString());
-    makeOwnerOnly(ini.path());
+    lang::makeOwnerOnly(ini.path());
     ini.writeString(section, key, stored);
 }
 

@@ -87,13 +87,15 @@ bool KeyStore::ensureFolder() const
     struct stat st
     {
     };
+    // A folder that is there is tightened too: others must not even list the container names.
     if (::stat(path.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode);
+        return S_ISDIR(st.st_mode) && ((st.st_mode & 07777) == 0700 || ::chmod(path.constData(), 0700) == 0);
     const QString parent = QDir::cleanPath(mFolder + QLatin1String("/.."));
     if (!QDir().mkpath(parent))
         return false;
     if (::mkdir(path.constData(), 0700) != 0)
-        return errno == EEXIST && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        return errno == EEXIST && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+               ::chmod(path.constData(), 0700) == 0;
     // The umask may only take bits away, but say exactly what we want.
     return ::chmod(path.constData(), 0700) == 0;
 }

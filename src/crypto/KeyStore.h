@@ -41,7 +41,8 @@ public:
     std::uint32_t writeKey(const QString& name, EVP_PKEY* key);
 
 private:
-    // Creates the folder (0700) when missing.
+    // Creates the folder (0700) when missing, and takes away what group and others may do in one
+    // that is there; false when either cannot be done.
     bool ensureFolder() const;
 
     QString mFolder;

@@ -252,8 +252,11 @@ void Session::connectAttempt(bool)
         kw.insert(QStringLiteral("connect_timeout"), QStringLiteral("10"));
     kw.insert(QStringLiteral("client_encoding"), QStringLiteral("UTF8"));
     kw.insert(QStringLiteral("application_name"), QStringLiteral("TEV Web Admin"));
-    kw.insert(QStringLiteral("options"), QStringLiteral("-c DateStyle=ISO,DMY -c bytea_output=hex -c "
-                                                        "extra_float_digits=1"));
+    // Literals the console builds itself double their quotes and nothing else: backslashes must
+    // stay literal whatever the server's default.
+    kw.insert(QStringLiteral("options"),
+              QStringLiteral("-c DateStyle=ISO,DMY -c bytea_output=hex -c "
+                             "extra_float_digits=1 -c standard_conforming_strings=on"));
     // libpq would otherwise fall back to PGPASSWORD or a password file for an empty password.
     kw.insert(QStringLiteral("passfile"), QStringLiteral("/nonexistent/tev-web-admin/no-passfile"));
 
@@ -599,17 +602,29 @@ void Session::alterRolePassword(const QString& role, const QString& password)
                                                                 ? QStringLiteral("password encryption failed")
                                                                 : message)));
     }
-    QByteArray literal(verifier);
+    const QString literal = QString::fromUtf8(verifier);
     PQfreemem(verifier);
-    char* identifier = PQescapeIdentifier(mConn, name.constData(), std::size_t(name.size()));
-    if (!identifier) {
-        const QString message = pgMessage(mConn);
-        fail(OraError(20000, OraError::formatMessage(20000, message)));
+    const char* self = PQuser(mConn);
+    if (self && name == self) {
+        // Every role may change its own password.
+        char* identifier = PQescapeIdentifier(mConn, name.constData(), std::size_t(name.size()));
+        if (!identifier) {
+            const QString message = pgMessage(mConn);
+            fail(OraError(20000, OraError::formatMessage(20000, message)));
+        }
+        const QString quotedRole = QString::fromUtf8(identifier);
+        PQfreemem(identifier);
+        // A utility statement takes no parameters; a verifier holds no quote, but be exact.
+        QString quotedVerifier = literal;
+        quotedVerifier.replace(QLatin1Char('\''), QLatin1String("''"));
+        execute(QStringLiteral("ALTER ROLE ") + quotedRole + QStringLiteral(" PASSWORD '") + quotedVerifier +
+                QLatin1Char('\''));
+        return;
     }
-    const QByteArray quotedRole(identifier);
-    PQfreemem(identifier);
-    literal.replace('\'', "''");
-    execute(QString::fromUtf8("ALTER ROLE " + quotedRole + " PASSWORD '" + literal + "'"));
+    // Another role's password: the portal's function, which sets the exchange account's only and
+    // is the administrator's to call (no console account may alter roles itself).
+    execute(QStringLiteral("SELECT public.tev_set_exchange_password($1, $2)"),
+            {BoundValue{role, DataType::String}, BoundValue{literal, DataType::String}});
 }
 
 } // namespace db

@@ -103,7 +103,9 @@ public:
     // statement fails as running it would, undoing only itself.
     QList<FieldDef> describe(const QString& pgSql, const QList<BoundValue>& values = {});
     // Sets the password of a role (its name as the server knows it) in the open transaction. The
-    // server receives a SCRAM-SHA-256 verifier made here, never the password itself.
+    // server receives a SCRAM-SHA-256 verifier made here, never the password itself. The signed-in
+    // role changes its own with ALTER ROLE; any other goes through the portal's function
+    // tev_set_exchange_password, which accepts the exchange account only.
     void alterRolePassword(const QString& role, const QString& password);
 
     // Server process id of the connection (lets tests and diagnostics find it).

@@ -8,11 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -20,21 +16,6 @@ QString fileIn(const QString& program)
 {
     return QDir(ExchangeFolders::ServiceFolder(program))
         .filePath(QString::fromLatin1(ConnectionFile::kFileName));
-}
-
-// Creates a missing file empty and owner-only; the INI writes keep a file's mode.
-void createOwnerOnly(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        return;
-    }
-    if (errno != EEXIST)
-        throw lang::IniError(QStringLiteral("Cannot write \"%1\": %2")
-                                 .arg(path, QString::fromLocal8Bit(std::strerror(errno)))
-                                 .toStdString());
 }
 
 // What would stop a write, found before anything is changed.
@@ -71,7 +52,8 @@ QList<ConnectionFile::Target> ConnectionFile::Targets(int kind, const QString& i
 void ConnectionFile::Write(const Target& target, const ExchangeParams& params, const QString& userName,
                            const QString& password)
 {
-    createOwnerOnly(target.Path);
+    // Owner-only before the account's name and password go in, also when the file was there.
+    lang::makeOwnerOnly(target.Path);
     lang::IniFile ini(target.Path);
     const QString connection = QString::fromLatin1(kConnectionSection);
     const QString log = QString::fromLatin1(kLogSection);

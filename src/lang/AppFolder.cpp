@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace lang {
 
@@ -96,7 +98,17 @@ QString applicationFolder()
         return clean(exeDir);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/tev-web-admin");
-    QDir().mkpath(config);
+    // The folder holds the mail password and the saved sign-in: the user's alone, also when an
+    // older console made it readable by others.
+    QDir().mkpath(QFileInfo(config).absolutePath());
+    const QByteArray native = QFile::encodeName(config);
+    if (::mkdir(native.constData(), 0700) != 0 && errno == EEXIST) {
+        struct stat st
+        {
+        };
+        if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0)
+            ::chmod(native.constData(), st.st_mode & 0700);
+    }
     seedOnce(clean(config));
     return clean(config);
 }

@@ -718,4 +718,18 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     commit(mPath, *snap, out);
 }
 
+void makeOwnerOnly(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    // Writes keep a file's mode, so what is set here holds for the secret written next.
+    if (errno == EEXIST && ::chmod(native.constData(), S_IRUSR | S_IWUSR) == 0)
+        return;
+    fail(path, QStringLiteral("it cannot be made readable by its owner only (%1)").arg(systemError(errno)));
+}
+
 } // namespace lang

@@ -66,6 +66,10 @@ private:
     QString mPath;
 };
 
+// Before a secret goes into a file: creates it empty and owner-only (0600) when it is missing, else
+// takes every right of group and others away. Throws IniError when that cannot be done.
+void makeOwnerOnly(const QString& path);
+
 // Integer text as the original's run-time library reads it: optional sign, decimal digits or a hex
 // number after "$" or "0x", within 32 bits.
 bool parseIniInteger(const QString& text, int* value);

@@ -42,6 +42,9 @@ void MailSettings::writeSaveOnExit(lang::IniFile& ini, bool on)
 
 void MailSettings::write(lang::IniFile& ini) const
 {
+    // The SMTP password is kept in clear: nobody but the file's owner may read it.
+    if (!authPassword.isEmpty())
+        lang::makeOwnerOnly(ini.path());
     const QString section = l1(kMailSection);
     ini.writeString(section, l1(kAuthRequired), authRequired ? QStringLiteral("YES") : QStringLiteral("NO"));
     ini.writeString(section, l1(kTls), tls ? QStringLiteral("1") : QStringLiteral("0"));

@@ -212,9 +212,9 @@ TEST(TdmMainPortal, VisibilitySwitchesPassFailuresOnAndWalkInOneTransaction)
     EXPECT_NE(emitents->asInteger("HIDE_DISCONT"), hide);
 }
 
-// ALTER USER is durable by itself and never shows the password to the server: the server log with
-// every statement logged holds only the verifier, and neither a rollback of the session nor its
-// pending work is touched by the change.
+// ALTER USER is durable by itself and never shows the password to the server: it goes through the
+// portal's function for exchange accounts, the server log with every statement logged holds no
+// password, and neither a rollback of the session nor its pending work is touched by the change.
 TEST(TdmMainPortal, PasswordChangeCommitsAloneAndSendsOnlyAVerifier)
 {
     REQUIRE_PG();
@@ -223,6 +223,7 @@ TEST(TdmMainPortal, PasswordChangeCommitsAloneAndSendsOnlyAVerifier)
     adminValue(QStringLiteral(
                    "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
                    "CREATE ROLE %1 LOGIN PASSWORD 'old'; ELSE ALTER ROLE %1 PASSWORD 'old'; END IF; END$$; "
+                   "GRANT tev_web_user TO %1; " // an exchange account of its own
                    "CREATE TABLE IF NOT EXISTS public.cp_probe(id integer); "
                    "GRANT SELECT, INSERT ON public.cp_probe TO tev_user")
                    .arg(role));
@@ -254,8 +255,12 @@ TEST(TdmMainPortal, PasswordChangeCommitsAloneAndSendsOnlyAVerifier)
 
     const QString written = adminValue(
         QStringLiteral("select pg_read_file('%1', %2, (pg_stat_file('%1')).size - %2)").arg(log, logged));
-    EXPECT_TRUE(written.contains("SCRAM-SHA-256$")) << "statements were not logged";
+    EXPECT_TRUE(written.contains("tev_set_exchange_password")) << "statements were not logged";
     EXPECT_FALSE(written.contains("pa'ss")) << written.toStdString();
     EXPECT_FALSE(written.contains("pa''ss"));
     EXPECT_FALSE(written.contains(password));
+
+    // A console account is no exchange account: refused with the database's error, nothing changed.
+    EXPECT_THROW(s.dm->ChangeUserPassword("Op-New-1", "TEV_OPERATOR"), db::OraError);
+    EXPECT_NO_THROW(fx.connect("tev_operator"));
 }

@@ -65,6 +65,21 @@ TEST_F(TdmMainTest, DestroyWritesTheLanguageOnce)
     EXPECT_FALSE(QFile::exists(folder.ini()));
 }
 
+// The active scheme prefixes every object in the console's SQL: one edited into the file by hand
+// that is no identifier is refused before anything is sent.
+TEST_F(TdmMainTest, AnActiveSchemeThatIsNoIdentifierIsNotConnected)
+{
+    folder.write({"[SCHEMES]", "TEV=0", "tev.v_tev_configs; drop table x --=1"});
+    RecordingPresenter presenter;
+    TdmMain dm;
+    EXPECT_FALSE(dm.Connect());
+    EXPECT_FALSE(dm.session()->connected());
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.last().icon, lang::MsgIcon::Error);
+    EXPECT_TRUE(presenter.last().text.contains("tev.v_tev_configs; drop table x --"))
+        << presenter.last().text.toStdString();
+}
+
 // A folder the program may not write to is reported, not fatal.
 TEST_F(TdmMainTest, ReadOnlyFolderShowsErrorBoxes)
 {

@@ -1,3 +1,4 @@
+#include "ConnectionSettings.h"
 #include "CoreTestSupport.h"
 #include "IniFile.h"
 #include "MessageDialogs.h"
@@ -147,6 +148,40 @@ TEST_F(TfrmShemaFormTest, NewSchemeIsWrittenUnflagged)
     };
     f.btnNewShemeClick();
     EXPECT_EQ(keys(), QStringList({"TEV", "WEB2", "WEB3"}));
+}
+
+// A scheme name goes into SQL as it is: only plain identifiers are taken, as new names and when a
+// name edited into the file by hand is activated.
+TEST_F(TfrmShemaFormTest, SchemeNamesAreIdentifiers)
+{
+    EXPECT_TRUE(ConnectionSettings::isSchemeName("TALLYMAX5"));
+    EXPECT_TRUE(ConnectionSettings::isSchemeName("Web_2$a"));
+    EXPECT_TRUE(ConnectionSettings::isSchemeName(QString(63, 'a')));
+    QStringList answers = {"tev; drop schema tev cascade", "2TEV", "_TEV", "TEV-2", "Схема", "TEV.X",
+                           "TEV\"X", QString(64, 'a')};
+    const int refused = int(answers.size());
+    ScriptedModalRunner runner;
+    runner.answer = [&](QDialog& prompt) {
+        prompt.findChild<QLineEdit*>("edtName")->setText(answers.takeFirst());
+        return int(QDialog::Accepted);
+    };
+    RecordingPresenter presenter;
+    TfrmShemaForm f(folder.ini());
+    for (int i = 0; i < refused; ++i)
+        f.btnNewShemeClick();
+    EXPECT_EQ(presenter.count(), refused);
+    EXPECT_EQ(presenter.last().icon, lang::MsgIcon::Error);
+    EXPECT_EQ(keys(), QStringList({"TEV", "WEB2"}));
+
+    folder.write({"[SCHEMES]", "TEV=1", "TEV X=0"});
+    TfrmShemaForm g(folder.ini());
+    select(g, "TEV X");
+    g.btnActivateClick();
+    EXPECT_EQ(presenter.count(), refused + 1);
+    EXPECT_TRUE(presenter.last().text.contains("\"TEV X\"")) << presenter.last().text.toStdString();
+    EXPECT_NE(g.result(), QDialog::Accepted);
+    EXPECT_EQ(flag("TEV"), 1);
+    EXPECT_EQ(flag("TEV X"), 0);
 }
 
 TEST_F(TfrmShemaFormTest, ActivateClosesWithTheNewScheme)

@@ -84,6 +84,22 @@ TEST_F(KeyStoreTest, GeneratedPairExportsAsMsBlobOfTheStoredKey)
     EXPECT_EQ(modeOf(pem(name)), mode_t(0600));
 }
 
+// A store folder made readable by others before (by hand, or by an older console) is tightened
+// before a key goes in.
+TEST_F(KeyStoreTest, AnExistingOpenFolderIsTightened)
+{
+    ASSERT_TRUE(QDir().mkpath(store()));
+    ASSERT_EQ(::chmod(QFile::encodeName(store()).constData(), 0755), 0);
+    TEnDeCrypt crypt(store());
+    ASSERT_EQ(crypt.GenerateKeyPair(QStringLiteral("Open_1")).size(), 84);
+    EXPECT_EQ(modeOf(store()), mode_t(0700));
+    EXPECT_EQ(modeOf(pem(QStringLiteral("Open_1"))), mode_t(0600));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(store()).constData(), 0750), 0);
+    EXPECT_TRUE(crypt.CreateContainer(QStringLiteral("Open_2")));
+    EXPECT_EQ(modeOf(store()), mode_t(0700));
+}
+
 TEST_F(KeyStoreTest, ContainersWithoutKeys)
 {
     TEnDeCrypt crypt(store());

@@ -89,6 +89,22 @@ TEST_F(SessionTest, ConnectsThroughServiceNames)
     EXPECT_TRUE(direct.connected());
 }
 
+// The console doubles quotes in the literals it builds and nothing else: its sessions keep
+// backslashes literal whatever the database's default.
+TEST_F(SessionTest, LiteralsKeepTheirBackslashesWhateverTheDatabaseSays)
+{
+    REQUIRE_PG();
+    auto& fx = PgFixture::instance();
+    const QString db = fx.database();
+    fx.adminQuery(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(db));
+    auto s = fx.connect();
+    fx.adminQuery(QStringLiteral("ALTER DATABASE \"%1\" RESET standard_conforming_strings").arg(db));
+    Query q(s.get());
+    q.setSql("select 'a\\b''c' as t");
+    q.open();
+    EXPECT_EQ(q.asString("T"), "a\\b'c");
+}
+
 TEST_F(SessionTest, SignInFailuresCarryOracleNumbers)
 {
     REQUIRE_PG();

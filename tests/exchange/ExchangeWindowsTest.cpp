@@ -290,11 +290,11 @@ TEST_F(ExchangeWindowTest, ConnectionFilesEndToEnd)
     EXPECT_EQ(out.readString("LOG", "ExtendedLog"), "1");
     EXPECT_EQ(in.readString("CONNECTION_WEB", "Retries"), "7");
     EXPECT_EQ(in.readString("SERVICE", "Name"), "Import of the web portal");
-    // The new file is the owner's alone; the existing one keeps its mode.
+    // Both files are the owner's alone, the one that was there (readable by its group) too.
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(QFile::permissions(outFile) & others, QFile::Permissions());
-    EXPECT_EQ(QFile::permissions(inFile) & others, QFile::ReadGroup);
+    EXPECT_EQ(QFile::permissions(inFile) & others, QFile::Permissions());
 
     const QStringList plain = oracleDecrypt(crypto::CryptConfig::connectionPassPhrase(), {user, password});
     ASSERT_EQ(plain.size(), 2);

@@ -263,6 +263,10 @@ TEST_F(TfmMailEditTest, ClosingSavesTemplatesAndSettingsOnlyWhenAsked)
         window->reject();
         EXPECT_FALSE(folder.exists(MailTemplateFiles::kFooterFile));
     }
+    // The settings file as an older console left it, readable by everybody.
+    const QString ini = module->dm->iniFile().path();
+    ASSERT_TRUE(QFile::exists(ini));
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     {
         auto window = open({entry(1, "First Co", "buh1@example.test")});
         EXPECT_NE(window->memFooter()->toPlainText(), "Не сохранится");
@@ -278,6 +282,7 @@ TEST_F(TfmMailEditTest, ClosingSavesTemplatesAndSettingsOnlyWhenAsked)
         EXPECT_TRUE(window->edCaFile()->isEnabled());
         window->edCaFile()->setText("/etc/company/ca.pem");
         window->edUser()->setText("mailer");
+        window->edPassword()->setText("secret pw");
         window->edHost()->setText("smtp.example.test");
         window->edPort()->setText("2525");
         window->edSubject()->setText("Приглашение №1");
@@ -307,6 +312,12 @@ TEST_F(TfmMailEditTest, ClosingSavesTemplatesAndSettingsOnlyWhenAsked)
     EXPECT_EQ(module->dm->iniFile().readString("Mail", "RequireStartTls"), "1");
     EXPECT_EQ(module->dm->iniFile().readString("Mail", "VerifyCertificate"), "1");
     EXPECT_EQ(module->dm->iniFile().readString("Mail", "CaFile"), "/etc/company/ca.pem");
+    // The SMTP password is kept in clear, in a file that is now the owner's alone.
+    EXPECT_EQ(module->dm->iniFile().readString("Mail", "AuthPassword"), "secret pw");
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(ini) & others, QFile::Permissions());
+    EXPECT_TRUE(QFile::permissions(ini) & QFile::ReadOwner);
 
     // A template that cannot be written: named in the error, the later files and settings stay as
     // they were, and the window stays open with its edits.

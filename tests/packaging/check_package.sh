@@ -73,6 +73,8 @@ app="$config/tev-web-admin"
 for f in DEDAdize_eng.ini ReportTemplates/TEVReports.xlsx DEDAdize.ini; do
     [[ -f $app/$f ]] || fail "the first start did not give $app/$f"
 done
+# It will hold the mail password and the saved sign-in: the user's alone.
+[[ $(stat -c %a "$app") == 700 ]] || fail "$app has mode $(stat -c %a "$app"), not 700"
 # A second start keeps what the user changed.
 printf '[TITLE]\r\nrstrLangName=Mine\r\nrstrLangId=9\r\n' >"$app/DEDAdize_eng.ini"
 start_console

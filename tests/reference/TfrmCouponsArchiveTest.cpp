@@ -256,7 +256,8 @@ TEST_F(CouponsArchiveTest, OtherProgramsOfPortalAccountsRefuseTheRun)
 {
     const QString expected =
         lang::format(lang::tr(u"vrstrFoundActiveConnect"), {shema()}) + "\r\n" + lang::tr(u"vrstrNeedClose");
-    for (const char* user : {"tev_operator", "tevwebexportlogin", "tev"}) {
+    // (The scheme owner, which the check also looks for, cannot sign in.)
+    for (const char* user : {"tev_operator", "tevwebexportlogin"}) {
         SCOPED_TRACE(user);
         ForeignConnection other{QString::fromLatin1(user)};
         ASSERT_TRUE(other.ok());

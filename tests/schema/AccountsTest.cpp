@@ -64,7 +64,7 @@ TEST_F(SchemaTest, EachAccountMayCallWhatItsRoleNeeds)
         {"del_help_type", {10000}},
         {"delete_manager", {3}},
         {"UPD_STATUS", {1}},
-        {"SET_TEV_CONFIGS", {"USE_TRNTYPE_GROUP", "1"}},
+        {"SET_TEV_CONFIGS", {"IntervalWeb", "5"}},
         {"update_pass_login", {1, "x", 0}},
         {"ins_client_in_group", {1, 2}},
         {"AUTHENTICATION_MANAGER", {1, "manager1"}},
@@ -98,25 +98,88 @@ TEST_F(SchemaTest, EachAccountMayCallWhatItsRoleNeeds)
         list.open();
         EXPECT_EQ(list.recordCount(), 2);
     }
-    // The schema owner may sign in to the database; it is the console that refuses it.
-    EXPECT_NO_THROW(PgFixture::instance().connect("tev"));
+    // Scheme owners do not sign in at all, whatever the console would say.
+    for (const char* owner : {"tev", "web2"})
+        EXPECT_THROW(PgFixture::instance().connect(owner), OraError) << owner;
 }
 
-TEST_F(SchemaTest, AdministratorSetsTheExchangeAccountPassword)
+// The settings each account may write: the administrator any, the operator and the manager only
+// those their windows write; a refusal is an error the console shows.
+TEST_F(SchemaTest, SettingsAreWrittenByRole)
 {
-    Script script(session.get());
-    script.setSql("ALTER USER &User IDENTIFIED BY &new_password");
-    script.setMacro("User", "TEVWEBEXPORTLOGIN");
-    script.setMacro("new_password", "\"Exch-Pass-1\"");
-    EXPECT_NO_THROW(script.execute());
+    struct Case { const char* key; bool admin, operator_, manager; };
+    const QList<Case> cases = {
+        {"PR_SMTP_SERVER", true, false, false}, // password-recovery mail
+        {"FB_SMTP_PASSWORD", true, false, false},
+        {"USE_PASS_RECOVERY", true, false, false},
+        {"USE_TRNTYPE_GROUP", true, true, false}, // the operator's transaction groups window
+        {"USE_TERMS_FOR_WEB", true, true, false},
+        {"SMTPServer", true, true, true}, // the exchange settings window
+        {"CheckEmailThreadSeparate", true, true, true}, // kept by its first 20 characters
+        {"PC_SRV_NAME_WEB_IN", true, true, true},
+    };
+    for (const char* account : {"tev_user", "tev_operator", "tev_manager"}) {
+        auto s = PgFixture::instance().connect(account);
+        Package p(s.get());
+        p.setPackageName("TEV.TEV_UTILS");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(account) + " " + c.key);
+            const QString name(account);
+            const bool allowed = name == "tev_user" ? c.admin : name == "tev_operator" ? c.operator_ : c.manager;
+            const QString value = "set-by-" + name;
+            try {
+                p.execProc("SET_TEV_CONFIGS", {c.key, value});
+                EXPECT_TRUE(allowed);
+                EXPECT_EQ(one(*s, "select param_val from tev.v_tev_configs where param_name = left(:k, 20)",
+                              {{"k", QString(c.key)}})
+                              .toString(),
+                          value);
+            } catch (const OraError& e) {
+                EXPECT_FALSE(allowed) << e.what();
+                EXPECT_EQ(e.code(), 1031);
+                EXPECT_TRUE(e.message().contains(QString(c.key).left(20))) << e.what();
+            }
+        }
+        s->rollback();
+    }
+}
+
+// The administrator sets the exchange account's password through the portal's function, which
+// takes a SCRAM verifier for an exchange account and nothing else; no other account may call it.
+TEST_F(SchemaTest, AdministratorSetsTheExchangeAccountPasswordOnly)
+{
+    const auto alterUser = [](Session& s, const QString& user) {
+        Script script(&s);
+        script.setSql("ALTER USER &User IDENTIFIED BY &new_password");
+        script.setMacro("User", user);
+        script.setMacro("new_password", "\"Exch-Pass-1\"");
+        return oraCode([&] { script.execute(); });
+    };
+    EXPECT_EQ(alterUser(*session, "TEVWEBEXPORTLOGIN"), 0);
     session->rollback(); // roles belong to the whole cluster: leave the password as it was
 
-    auto op = PgFixture::instance().connect("tev_operator");
-    Script denied(op.get());
-    denied.setSql(script.sql());
-    denied.setMacro("User", "TEVWEBEXPORTLOGIN");
-    denied.setMacro("new_password", "\"Exch-Pass-1\"");
-    EXPECT_NE(oraCode([&] { denied.execute(); }), 0);
+    // Another role's name: a console account, a scheme owner, the superuser, the function's owner,
+    // a role that is none. (The administrator's own password is its own to change.)
+    for (const char* other : {"TEV_OPERATOR", "TEV", "TEV_ADMIN", "TEV_PASSWORD_KEEPER", "NO_SUCH_ROLE"}) {
+        EXPECT_EQ(alterUser(*session, other), 1031) << other;
+        session->rollback();
+    }
+    // A password in clear, or anything else that is no verifier, is refused.
+    for (const char* notVerifier :
+         {"Exch-Pass-1", "md5a3556571e93b0d20722ba62be61e8c2d", "SCRAM-SHA-256$4096:c2FsdA==$eA==:eA=="}) {
+        EXPECT_EQ(oraCode([&] {
+                      one("select public.tev_set_exchange_password('tevwebexportlogin', :v)",
+                          {{"v", QString(notVerifier)}});
+                  }),
+                  20001)
+            << notVerifier;
+        session->rollback();
+    }
+
+    for (const char* account : {"tev_operator", "tev_manager"}) {
+        auto s = PgFixture::instance().connect(account);
+        EXPECT_EQ(alterUser(*s, "TEVWEBEXPORTLOGIN"), 942) << account;
+    }
 }
 
 TEST_F(SchemaTest, ActiveConnectionsOfThePortalAreSeen)
@@ -129,11 +192,11 @@ TEST_F(SchemaTest, ActiveConnectionsOfThePortalAreSeen)
     for (const char* c : {"USERNAME", "PROGRAM", "STATUS"})
         EXPECT_NE(count.findField(c), nullptr) << c;
 
+    // (The scheme owners, which the query also looks for, cannot sign in.)
     struct Case { const char* user; const char* program; int rows; };
     const QList<Case> cases = {
         {"tevwebexportlogin", "srvTEVWebOutSrvc", 1}, // a web user
-        {"tev", "psql", 1},                           // the schema owner
-        {"web2", "psql", 0},                          // the owner of another scheme
+        {"tev_manager", "psql", 1},                   // a portal administrator in another program
         {"tev_operator", "DEDAdize.exe", 0},          // another console
     };
     for (const Case& c : cases) {

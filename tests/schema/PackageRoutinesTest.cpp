@@ -206,6 +206,13 @@ TEST_F(SchemaTest, PasswordSecurityFollowsThePortalSettings)
         EXPECT_EQ(pkg->execFunc("check_password_security", {password}).toString(), "0")
             << password.toStdString();
     }
+    // The draw is not random()'s: whoever reseeds it does not get the same password twice.
+    QStringList seeded;
+    for (int i = 0; i < 2; ++i) {
+        one("select 1 from (select setseed(0.42)) s");
+        seeded << pkg->execFunc("generate_new_password").toString();
+    }
+    EXPECT_NE(seeded[0], seeded[1]);
 }
 
 TEST_F(SchemaTest, ClientPropertiesAndTheBulkEdit)
