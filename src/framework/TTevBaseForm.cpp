@@ -83,11 +83,16 @@ void TTevBaseForm::SetupNavigator(RecordNavigator* navigator)
         if (!icon.isNull())
             navigator->setButtonIcon(RecordNavigator::Button(i), icon);
     }
+    applyNavigatorHints(navigator);
+    watchDataset(navigator->dataset());
+}
+
+void TTevBaseForm::applyNavigatorHints(RecordNavigator* navigator)
+{
     navigator->setHints({lang::tr(u"rstrFirstRec"), lang::tr(u"rstrPriorRec"), lang::tr(u"rstrNextRec"),
                          lang::tr(u"rstrLastRec"), QString(), QString(), QString(), QString(), QString(),
                          lang::tr(u"rstrRefreshData")});
     navigator->setShowHints(true);
-    watchDataset(navigator->dataset());
 }
 
 void TTevBaseForm::SetupGrid(DBGrid* grid)

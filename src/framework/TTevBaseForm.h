@@ -74,6 +74,8 @@ protected:
 
     virtual void SetupGrid(DBGrid* grid);
     virtual void SetupNavigator(RecordNavigator* navigator);
+    // The navigator's hints (tool tips and the buttons' accessible names) in the interface language.
+    static void applyNavigatorHints(RecordNavigator* navigator);
     // Check boxes for the check-box fields, background colours for every other cell; returns
     // true when it painted the cell itself.
     virtual bool DrawGridCell(DBGrid& grid, const DrawCellContext& cell);
