@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 namespace {
@@ -60,6 +62,7 @@ void TTevBaseForm::ensureCreated()
         SetupGrid(grid);
     FormCreate();
     SetupCaptions();
+    nameToolBarExtensions(this);
     mCreating = false;
     mCreated = true;
     requestActionsUpdate();
@@ -85,6 +88,14 @@ void TTevBaseForm::SetupNavigator(RecordNavigator* navigator)
     }
     applyNavigatorHints(navigator);
     watchDataset(navigator->dataset());
+}
+
+void TTevBaseForm::nameToolBarExtensions(QWidget* root)
+{
+    // Qt's own button for the commands a narrow tool bar cannot show has no text.
+    for (QToolBar* bar : root->findChildren<QToolBar*>())
+        if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            more->setAccessibleName(lang::tr(u"tevstrMoreCommands"));
 }
 
 void TTevBaseForm::applyNavigatorHints(RecordNavigator* navigator)

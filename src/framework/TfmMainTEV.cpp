@@ -50,6 +50,7 @@ void TfmMainTEV::SetupCaptions()
     // The main window lives through a change of language; its navigators are read in the new one.
     for (RecordNavigator* navigator : findChildren<RecordNavigator*>())
         applyNavigatorHints(navigator);
+    nameToolBarExtensions(this);
 }
 
 DBGrid* TfmMainTEV::FocusedGrid() const
