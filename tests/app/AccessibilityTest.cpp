@@ -8,6 +8,8 @@
 #include "DBGrid.h"
 #include "Query.h"
 #include "ScriptedModalRunner.h"
+#include "TfmNormalConnect.h"
+#include "TfmRegionConnect.h"
 #include "TfrmClientEdit.h"
 
 #include <QAccessible>
@@ -80,24 +82,29 @@ QStringList unnamedIn(QWidget& window)
     return out;
 }
 
-// Walks every window in the modal seam's way as it opens: shown, so that what is hidden is left out.
+// Walks a window shown, so that what is hidden is left out, each page of a page set in turn.
+void walkShown(QDialog& dialog, QStringList& unnamed)
+{
+    dialog.show();
+    QApplication::processEvents();
+    unnamed += unnamedIn(dialog);
+    for (QStackedWidget* pages : dialog.findChildren<QStackedWidget*>()) {
+        const int shown = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QApplication::processEvents();
+            unnamed += unnamedIn(dialog);
+        }
+        pages->setCurrentIndex(shown);
+    }
+    dialog.hide();
+}
+
+// Walks every window as it opens through the modal seam.
 void walkDialogs(ScriptedModalRunner& runner, QStringList& unnamed)
 {
     runner.answer = [&unnamed](QDialog& dialog) {
-        dialog.show();
-        QApplication::processEvents();
-        unnamed += unnamedIn(dialog);
-        // Each page of a page set in turn.
-        for (QStackedWidget* pages : dialog.findChildren<QStackedWidget*>()) {
-            const int shown = pages->currentIndex();
-            for (int i = 0; i < pages->count(); ++i) {
-                pages->setCurrentIndex(i);
-                QApplication::processEvents();
-                unnamed += unnamedIn(dialog);
-            }
-            pages->setCurrentIndex(shown);
-        }
-        dialog.hide();
+        walkShown(dialog, unnamed);
         return int(QDialog::Rejected);
     };
 }
@@ -128,6 +135,23 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
         item->trigger();
         QApplication::processEvents();
         QStringList unnamed = unnamedIn(w);
+        {
+            // The sign-in dialogs, on a session of their own, the regional one with its
+            // connection panel open as well.
+            ScriptedModalRunner signIn;
+            signIn.answer = [&unnamed](QDialog& dialog) {
+                walkShown(dialog, unnamed);
+                if (auto* regional = dynamic_cast<TfmRegionConnect*>(&dialog)) {
+                    regional->btnSetupConnectClick();
+                    walkShown(dialog, unnamed);
+                }
+                return int(QDialog::Rejected);
+            };
+            db::Session session;
+            TfmNormalConnect().execute(session);
+            TfmRegionConnect().execute(session);
+            EXPECT_EQ(signIn.dialogs, (QStringList{"TfmNormalConnect", "TfmRegionConnect"}));
+        }
         ScriptedModalRunner runner;
         walkDialogs(runner, unnamed);
         for (const MainCommand& command : MainCommands()) {
@@ -190,7 +214,7 @@ TEST(Accessibility, RowSelectedThroughTheAccessibilityInterfaceIsTheOneEdited)
     ASSERT_TRUE(table->tableInterface()->selectRow(2));
     EXPECT_EQ(clients->currentRow(), 2);
     area.actEditClient()->trigger();
-    EXPECT_EQ(opened, names[2]);
+    EXPECT_EQ(opened.toStdString(), names[2].toStdString());
 
     // By a cell's own action, as a switch device presses it.
     QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 0);
@@ -200,7 +224,7 @@ TEST(Accessibility, RowSelectedThroughTheAccessibilityInterfaceIsTheOneEdited)
     cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(clients->currentRow(), 1);
     area.actEditClient()->trigger();
-    EXPECT_EQ(opened, names[1]);
+    EXPECT_EQ(opened.toStdString(), names[1].toStdString());
     EXPECT_EQ(runner.dialogs, (QStringList{"TfrmClientEdit", "TfrmClientEdit"}));
     (void)w;
 }
