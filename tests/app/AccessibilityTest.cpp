@@ -2,11 +2,13 @@
 // languages, and a row chosen through the accessibility interface is the row commands act on.
 
 #include "AppTestSupport.h"
+#include "Catalogue.h"
 #include "ClientsQuery.h"
 #include "ClientsWorkArea.h"
 #include "CommandTable.h"
 #include "DBGrid.h"
 #include "Query.h"
+#include "RecordNavigator.h"
 #include "ScriptedModalRunner.h"
 #include "TfmNormalConnect.h"
 #include "TfmRegionConnect.h"
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QSet>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +137,10 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
         ASSERT_NE(item, nullptr);
         item->trigger();
         QApplication::processEvents();
+        // The main window outlives the switch; its names are read in the new language.
+        EXPECT_EQ(c.area().navClients()->button(RecordNavigator::nbFirst)->accessibleName(),
+                  lang::tr(u"rstrFirstRec"));
+        EXPECT_EQ(c.area().grdClients()->accessibleName(), lang::tr(u"rstrClients"));
         QStringList unnamed = unnamedIn(w);
         {
             // The sign-in dialogs, on a session of their own, the regional one with its
