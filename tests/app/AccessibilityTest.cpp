@@ -197,7 +197,7 @@ TEST(Accessibility, RowSelectedThroughTheAccessibilityInterfaceIsTheOneEdited)
     REQUIRE_PG();
     QAccessible::setActive(true);
     Console c;
-    TfrmMain& w = c.open();
+    c.open();
     ClientsWorkArea& area = c.area();
     DBGrid* grid = area.grdClients();
     db::Query* clients = area.qryClients();
@@ -233,5 +233,4 @@ TEST(Accessibility, RowSelectedThroughTheAccessibilityInterfaceIsTheOneEdited)
     area.actEditClient()->trigger();
     EXPECT_EQ(opened.toStdString(), names[1].toStdString());
     EXPECT_EQ(runner.dialogs, (QStringList{"TfrmClientEdit", "TfrmClientEdit"}));
-    (void)w;
 }
