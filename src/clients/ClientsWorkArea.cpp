@@ -1029,6 +1029,7 @@ void ClientsWorkArea::ApplyLanguage()
     ui->grdClients->setHint(lang::tr(u"rstrClients"));
     ui->grdClients->setToolTip(QString());
     ui->edtDescription->setToolTip(lang::tr(u"rstrDescr"));
+    ui->edtDescription->setAccessibleName(lang::tr(u"rstrDescr"));
     ui->btnSelectEmitent->setText(lang::tr(u"vrstrSelectEmitent"));
     ui->rgSrc->setTitle(lang::tr(u"rstrSrc"));
     ui->rbSrcOC->setText(lang::tr(u"rstrOC"));

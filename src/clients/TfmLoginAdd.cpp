@@ -83,6 +83,13 @@ TfmLoginAdd::TfmLoginAdd(TdmMain& dm, int clientId, QWidget* owner)
     grid->addWidget(mEmail, row++, 1);
     grid->addWidget(lblFootnote, row++, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+    // A screen reader reads each field by its label.
+    lblHolder->setBuddy(mHolders);
+    lblLogin->setBuddy(mLogin);
+    lblPassword->setBuddy(mPassword);
+    lblConfirm->setBuddy(mConfirm);
+    lblAccess->setBuddy(mAccess);
+    lblEmail->setBuddy(mEmail);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(mOk);

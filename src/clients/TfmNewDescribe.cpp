@@ -41,6 +41,8 @@ TfmNewDescribe::TfmNewDescribe(QWidget* owner) : TfmMainTEV(owner)
     grid->addWidget(mDate, 0, 1);
     grid->addWidget(lblComment, 1, 0, Qt::AlignTop);
     grid->addWidget(mComment, 1, 1);
+    lblDate->setBuddy(mDate);
+    lblComment->setBuddy(mComment);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -53,6 +53,11 @@ TfrmClientEdit::TfrmClientEdit(TdmMain& dm, const db::Dataset& clients, QWidget*
     grid->addWidget(mState, 2, 1);
     grid->addWidget(lblDescription, 3, 0, Qt::AlignTop);
     grid->addWidget(mDescription, 3, 1);
+    // A screen reader reads each field by its label.
+    lblName->setBuddy(mName);
+    lblEmail->setBuddy(mEmail);
+    lblState->setBuddy(mState);
+    lblDescription->setBuddy(mDescription);
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

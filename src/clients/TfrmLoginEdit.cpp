@@ -63,6 +63,11 @@ TfrmLoginEdit::TfrmLoginEdit(TdmMain& dm, const WebLoginRow& row, QWidget* owner
     grid->addWidget(mEmail, r++, 1);
     grid->addWidget(lblFootnote, r++, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+    // A screen reader reads each field by its label.
+    lblId->setBuddy(mId);
+    lblLogin->setBuddy(mLogin);
+    lblAccess->setBuddy(mAccess);
+    lblEmail->setBuddy(mEmail);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(mOk);

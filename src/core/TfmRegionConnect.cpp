@@ -90,6 +90,9 @@ void TfmRegionConnect::applyCaptions()
     ui->lblLogin->setText(lang::tr(u"rstrLogin"));
     ui->lblPass->setText(lang::tr(u"rstrPass"));
     ui->lblServer->setText(lang::tr(u"rstrServer"));
+    // The server list takes a typed name too; its text field is read by the same label.
+    if (ui->cbServer->lineEdit())
+        ui->cbServer->lineEdit()->setAccessibleName(ui->lblServer->text());
     ui->btnConnect->setText(lang::tr(u"rstrConnect"));
     ui->btnCancel->setText(lang::tr(u"rstrCancel"));
     ui->lblManager->setText(lang::tr(u"vrstrAdministrator"));

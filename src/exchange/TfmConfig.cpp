@@ -927,6 +927,7 @@ void TfmConfig::FormShow()
 void TfmConfig::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"vrstrExchangeSettings"));
+    mSideBar->setAccessibleName(windowTitle());
     mActions.applyTexts();
     for (const auto& [widget, key] : std::as_const(mCaptions)) {
         const QString text = lang::tr(key);

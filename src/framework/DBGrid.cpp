@@ -80,6 +80,35 @@ QString DBGrid::familyClassName(Family family)
     return {};
 }
 
+void DBGrid::setHint(const QString& hint)
+{
+    mHint = hint;
+    updateAccessibleName();
+}
+
+void DBGrid::updateAccessibleName()
+{
+    if (!accessibleName().isEmpty() && accessibleName() != mAutoName)
+        return;
+    const QString name = mHint.isEmpty() ? window()->windowTitle() : mHint;
+    mAutoName = name;
+    setAccessibleName(name);
+}
+
+void DBGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    // Read by a screen reader as the grid's name; follows the window's caption, which follows the
+    // interface language.
+    if (mTitleSource != window()) {
+        if (mTitleSource)
+            disconnect(mTitleSource, &QWidget::windowTitleChanged, this, nullptr);
+        mTitleSource = window();
+        connect(mTitleSource, &QWidget::windowTitleChanged, this, &DBGrid::updateAccessibleName);
+    }
+    updateAccessibleName();
+}
+
 db::Dataset* DBGrid::dataset() const
 {
     return mModel->dataset();
@@ -302,6 +331,36 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     mSyncing = true;
     ds->setCurrentRow(current.row());
     mSyncing = false;
+}
+
+// A row can be selected without moving the current cell (a screen reader or a switch device selects
+// through the accessibility interface); commands act on the dataset's current row, so a selection
+// of one row makes that row current.
+void DBGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (mSyncing || !selectionModel())
+        return;
+    const QModelIndexList chosen = selectionModel()->selectedIndexes();
+    if (chosen.isEmpty())
+        return;
+    const int row = chosen.first().row();
+    for (const QModelIndex& index : chosen)
+        if (index.row() != row)
+            return;
+    if (currentIndex().isValid() && currentIndex().row() == row) {
+        db::Dataset* ds = mModel->dataset();
+        if (ds && ds->currentRow() != row) {
+            mSyncing = true;
+            ds->setCurrentRow(row);
+            mSyncing = false;
+        }
+        return;
+    }
+    int column = currentIndex().isValid() ? currentIndex().column() : chosen.first().column();
+    if (isColumnHidden(column))
+        column = chosen.first().column();
+    selectionModel()->setCurrentIndex(mModel->index(row, column), QItemSelectionModel::NoUpdate);
 }
 
 void DBGrid::followDatasetRow(int row)

@@ -62,7 +62,7 @@ public:
     QString familyClassName() const { return familyClassName(mFamily); }
 
     const QString& hint() const { return mHint; }
-    void setHint(const QString& hint) { mHint = hint; }
+    void setHint(const QString& hint);
 
     db::Dataset* dataset() const;
     void setDataset(db::Dataset* dataset);
@@ -121,12 +121,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     friend class DBGridDelegate;
     void init();
     void followDatasetRow(int row);
+    void updateAccessibleName();
     void saveLayout();
     void applyLayout();
     int autoWidth(const db::Field* field) const;
@@ -146,6 +149,10 @@ private:
     bool mSyncing = false;
     bool mApplyingLayout = false;
     QModelIndex mPressed;
+    // The accessible name the grid gave itself (hint or window caption); a name given from outside
+    // is left alone.
+    QString mAutoName;
+    QPointer<QWidget> mTitleSource;
     // Column widths before a reset, kept when the same fields come back.
     QStringList mSavedFields;
     QList<int> mSavedWidths;

@@ -1,5 +1,6 @@
 #include "DateRangeSelector.h"
 
+#include "Catalogue.h"
 #include "Clock.h"
 
 #include <QComboBox>
@@ -83,6 +84,13 @@ void DateRangeSelector::setTextSources(const TextSources* table)
     const TextSources& t = table ? *table : TextSources::defaults();
     for (int i = 0; i < 4; ++i)
         mStep->setItemText(i, t.text(kStepTextIds[i]));
+    // The arrows and the two dates have no label of their own; a screen reader reads these.
+    const QString period = lang::tr(u"rstrPeriod");
+    mStep->setAccessibleName(period);
+    mBack->setAccessibleName(lang::tr(u"rstrPrevious"));
+    mForward->setAccessibleName(lang::tr(u"rstrNext"));
+    mBeginEdit->setAccessibleName(period + QStringLiteral(": ") + lang::tr(u"vrstrDRFrom"));
+    mEndEdit->setAccessibleName(period + QStringLiteral(": ") + lang::tr(u"vrstrDRTo"));
 }
 
 QString DateRangeSelector::stepText(Step step) const

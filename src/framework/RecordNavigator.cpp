@@ -1,5 +1,6 @@
 #include "RecordNavigator.h"
 
+#include "Catalogue.h"
 #include "Dataset.h"
 #include "FormEnvironment.h"
 #include "Query.h"
@@ -41,6 +42,7 @@ RecordNavigator::RecordNavigator(QWidget* parent) : QWidget(parent)
         connect(b, &QToolButton::clicked, this, [this, i] { click(Button(i)); });
     }
     setVisibleButtons({nbFirst, nbPrior, nbNext, nbLast, nbRefresh});
+    applyHints();
     updateButtons();
 }
 
@@ -106,10 +108,24 @@ void RecordNavigator::setShowHints(bool on)
     applyHints();
 }
 
+QStringList RecordNavigator::standardHints()
+{
+    return {lang::tr(u"rstrFirstRec"),   lang::tr(u"rstrPriorRec"), lang::tr(u"rstrNextRec"),
+            lang::tr(u"rstrLastRec"),    lang::tr(u"rstrAdd"),      lang::tr(u"rstrDelete"),
+            lang::tr(u"rstrChange"),     lang::tr(u"rstrPost"),     lang::tr(u"rstrCanceling"),
+            lang::tr(u"rstrRefreshData")};
+}
+
 void RecordNavigator::applyHints()
 {
-    for (int i = 0; i < kButtonCount; ++i)
-        mButtons[i]->setToolTip(mShowHints ? mHints.value(i) : QString());
+    // The buttons show only an icon or a glyph: a screen reader reads the hint, or the button's own
+    // text when the window gives none.
+    const QStringList standard = standardHints();
+    for (int i = 0; i < kButtonCount; ++i) {
+        const QString hint = mHints.value(i);
+        mButtons[i]->setToolTip(mShowHints ? hint : QString());
+        mButtons[i]->setAccessibleName(hint.isEmpty() ? standard.value(i) : hint);
+    }
 }
 
 void RecordNavigator::setButtonIcon(Button button, const QIcon& icon)

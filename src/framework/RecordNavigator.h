@@ -48,6 +48,8 @@ public:
     QStringList hints() const { return mHints; }
     void setHints(const QStringList& hints);
     QString hint(Button button) const { return mHints.value(button); }
+    // The buttons' own texts in the interface language, in button order.
+    static QStringList standardHints();
     // Whether the buttons show their hints as tool tips.
     bool showHints() const { return mShowHints; }
     void setShowHints(bool on);

@@ -583,11 +583,7 @@ void TBaseForm::SetupNavigator(RecordNavigator* navigator)
 
 void TBaseForm::SetupNavigatorHints(RecordNavigator* navigator)
 {
-    navigator->setHints({QStringLiteral("На первую запись"), QStringLiteral("На предыдущую запись"),
-                         QStringLiteral("На следующую запись"), QStringLiteral("На последнюю запись"),
-                         QStringLiteral("Добавить"), QStringLiteral("Удалить"), QStringLiteral("Изменить"),
-                         QStringLiteral("Сохранить"), QStringLiteral("Отменить"),
-                         QStringLiteral("Обновить данные")});
+    navigator->setHints(RecordNavigator::standardHints());
     navigator->setShowHints(true);
 }
 

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 namespace {
@@ -60,6 +62,7 @@ void TTevBaseForm::ensureCreated()
         SetupGrid(grid);
     FormCreate();
     SetupCaptions();
+    nameToolBarExtensions(this);
     mCreating = false;
     mCreated = true;
     requestActionsUpdate();
@@ -83,11 +86,24 @@ void TTevBaseForm::SetupNavigator(RecordNavigator* navigator)
         if (!icon.isNull())
             navigator->setButtonIcon(RecordNavigator::Button(i), icon);
     }
+    applyNavigatorHints(navigator);
+    watchDataset(navigator->dataset());
+}
+
+void TTevBaseForm::nameToolBarExtensions(QWidget* root)
+{
+    // Qt's own button for the commands a narrow tool bar cannot show has no text.
+    for (QToolBar* bar : root->findChildren<QToolBar*>())
+        if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            more->setAccessibleName(lang::tr(u"tevstrMoreCommands"));
+}
+
+void TTevBaseForm::applyNavigatorHints(RecordNavigator* navigator)
+{
     navigator->setHints({lang::tr(u"rstrFirstRec"), lang::tr(u"rstrPriorRec"), lang::tr(u"rstrNextRec"),
                          lang::tr(u"rstrLastRec"), QString(), QString(), QString(), QString(), QString(),
                          lang::tr(u"rstrRefreshData")});
     navigator->setShowHints(true);
-    watchDataset(navigator->dataset());
 }
 
 void TTevBaseForm::SetupGrid(DBGrid* grid)

@@ -74,6 +74,10 @@ protected:
 
     virtual void SetupGrid(DBGrid* grid);
     virtual void SetupNavigator(RecordNavigator* navigator);
+    // The navigator's hints (tool tips and the buttons' accessible names) in the interface language.
+    static void applyNavigatorHints(RecordNavigator* navigator);
+    // Names the overflow buttons of the tool bars under `root` in the interface language.
+    static void nameToolBarExtensions(QWidget* root);
     // Check boxes for the check-box fields, background colours for every other cell; returns
     // true when it painted the cell itself.
     virtual bool DrawGridCell(DBGrid& grid, const DrawCellContext& cell);

@@ -7,6 +7,7 @@
 #include "GridTools.h"
 #include "MessageDialogs.h"
 #include "Query.h"
+#include "RecordNavigator.h"
 
 #include <QAction>
 
@@ -46,6 +47,10 @@ TfmMainTEV::~TfmMainTEV()
 void TfmMainTEV::SetupCaptions()
 {
     mGridActions.applyTexts();
+    // The main window lives through a change of language; its navigators are read in the new one.
+    for (RecordNavigator* navigator : findChildren<RecordNavigator*>())
+        applyNavigatorHints(navigator);
+    nameToolBarExtensions(this);
 }
 
 DBGrid* TfmMainTEV::FocusedGrid() const

@@ -38,6 +38,7 @@ const CatalogueEntry kProjectTexts[] = {
     {"tevstrZoomOut", "Мельче"},
     {"tevstrPortrait", "Книжная"},
     {"tevstrLandscape", "Альбомная"},
+    {"tevstrMoreCommands", "Другие команды"},
     {"tevstrCannotWriteFile", "Не удалось записать файл \"%1\": %2"},
     {"tevstrCannotWriteFileShort", "Не удалось записать файл \"%1\""},
     {"tevstrPage", "Стр. %1"},

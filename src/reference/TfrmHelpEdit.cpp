@@ -62,6 +62,7 @@ TfrmHelpEdit::TfrmHelpEdit(TdmMain& dm, QWidget* owner) : TfmMainTEV(owner), mDm
     mWebLang->setObjectName(QStringLiteral("cbWebLang"));
     mWebLang->setMinimumWidth(200);
     auto* langRow = new QHBoxLayout;
+    mWebLangLabel->setBuddy(mWebLang);
     langRow->addWidget(mWebLangLabel);
     langRow->addWidget(mWebLang);
     langRow->addStretch(1);
@@ -149,6 +150,7 @@ void TfrmHelpEdit::SetupCaptions()
     mWebLangLabel->setText(lang::tr(u"rstrWebLangs"));
     mClose->setText(lang::tr(u"rstrClose"));
     mGrid->setHint(lang::tr(u"rstrWebHelpSystem"));
+    mDesc->setAccessibleName(lang::tr(u"rstrDescription"));
 }
 
 void TfrmHelpEdit::FormShow()

@@ -117,6 +117,7 @@ void TfmTEVWebReports::FormCreate()
 void TfmTEVWebReports::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"rstrReports"));
+    ui->lbReports->setAccessibleName(lang::tr(u"rstrReports"));
     mActions.applyTexts();
     for (int n = 0; n < reports::kReportCount; ++n) {
         mList->item(n)->setText(reports::reportTitle(n));

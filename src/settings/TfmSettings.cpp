@@ -129,6 +129,15 @@ TfmSettings::TfmSettings(QWidget* owner, TdmMain& dm)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(mPages);
     resize(1180, 800);
+    // A form row's label names its field for a screen reader (and takes Alt to it).
+    for (QFormLayout* form : ClientPanel()->findChildren<QFormLayout*>())
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* labelItem = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* fieldItem = form->itemAt(row, QFormLayout::FieldRole);
+            auto* label = labelItem ? qobject_cast<QLabel*>(labelItem->widget()) : nullptr;
+            if (label && !label->buddy() && fieldItem && fieldItem->widget())
+                label->setBuddy(fieldItem->widget());
+        }
 
     mLoading = true;
     readSettings();
@@ -425,13 +434,17 @@ QWidget* TfmSettings::createTemplateGroup(TemplateGroup group, QWidget* parent)
         {3, {u"vrstrMessageHeaderConfirmPR", u"vrstrMessaegText_PR_confirm"}},
     };
     for (int id : mTemplates[group].ids) {
-        rows->addWidget(addLabel(texts[id].header, box));
+        QLabel* headerLabel = addLabel(texts[id].header, box);
+        rows->addWidget(headerLabel);
         auto* header = new QLineEdit(box);
         header->setObjectName(QStringLiteral("edtTemplateHeader%1").arg(id));
+        headerLabel->setBuddy(header);
         rows->addWidget(header);
-        rows->addWidget(addLabel(texts[id].message, box));
+        QLabel* messageLabel = addLabel(texts[id].message, box);
+        rows->addWidget(messageLabel);
         auto* message = new QPlainTextEdit(box);
         message->setObjectName(QStringLiteral("memTemplateMessage%1").arg(id));
+        messageLabel->setBuddy(message);
         rows->addWidget(message, 1);
         mTemplateHeaders[id] = header;
         mTemplateMessages[id] = message;
@@ -826,6 +839,7 @@ void TfmSettings::SetupCaptions()
     for (int i = 0; i < mLegends.size(); ++i) {
         QTableWidget* legend = mLegends[i];
         legend->setHorizontalHeaderLabels({lang::tr(u"vrstrEvJrnParam"), lang::tr(u"vrstrEvJrnDetail")});
+        legend->setAccessibleName(lang::tr(u"rstrLegend"));
         const Legend& rows = i == 0 ? feedback : recovery;
         for (int r = 0; r < rows.size(); ++r) {
             legend->setItem(r, 0, new QTableWidgetItem(rows[r].first));
