@@ -26,7 +26,10 @@ inline QMap<QString, QString> parseConninfo(const QString& conninfo)
     return kv;
 }
 
-inline QString conninfo() { return qEnvironmentVariable("TEV_BENCH_CONNINFO"); }
+inline QString conninfo()
+{
+    return qEnvironmentVariable("TEV_BENCH_CONNINFO");
+}
 
 // The emitent bench/run filled with 100,000 clients; exits when the environment is not set.
 inline int benchEmitent()
@@ -43,7 +46,8 @@ inline std::unique_ptr<db::Session> connectBenchDatabase()
 {
     const auto kv = parseConninfo(conninfo());
     auto session = std::make_unique<db::Session>();
-    session->setServer(QStringLiteral("%1:%2/%3").arg(kv.value("host"), kv.value("port"), kv.value("dbname")));
+    session->setServer(
+        QStringLiteral("%1:%2/%3").arg(kv.value("host"), kv.value("port"), kv.value("dbname")));
     session->setUsername(kv.value("user"));
     session->setPassword(kv.value("password"));
     session->connect();
@@ -71,10 +75,14 @@ inline void setupClients(db::Query& q, int emitent)
     q.setMacro("shema", "tev");
     q.setMacro("ORDER", "ORDER BY");
     q.setMacro("FIELD", "wbc_id");
-    const QList<QPair<const char*, const char*>> texts = {
-        {"vNo", "Нет"}, {"vYes", "Да"}, {"vCreated", "создан"}, {"vInvited", "выслано приглашение"},
-        {"vNotSubscribes", "без подписки"}, {"vSubscribe", "с подпиской"}, {"vBlocked", "заблокирован"},
-        {"vUnknown", "неизвестное"}};
+    const QList<QPair<const char*, const char*>> texts = {{"vNo", "Нет"},
+                                                          {"vYes", "Да"},
+                                                          {"vCreated", "создан"},
+                                                          {"vInvited", "выслано приглашение"},
+                                                          {"vNotSubscribes", "без подписки"},
+                                                          {"vSubscribe", "с подпиской"},
+                                                          {"vBlocked", "заблокирован"},
+                                                          {"vUnknown", "неизвестное"}};
     for (const auto& t : texts)
         q.setMacro(QString::fromLatin1(t.first), QStringLiteral("'%1'").arg(QString::fromUtf8(t.second)));
     q.setParam("emitent_id", emitent);

@@ -18,6 +18,8 @@ PACKAGES=(
     dbus-daemon systemd util-linux
     # scripts/fuzz.sh: libFuzzer and the sanitizers of clang
     clang libclang-rt-14-dev
+    # scripts/format.sh: the one clang-format release the tree is formatted with
+    clang-format-14
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #   scripts/test.sh [ctest args]     the Debug build only, e.g. -R Clients, -V
 #   scripts/test.sh --plain [args]   the same
 #   scripts/test.sh --sanitize [args] the sanitized build only
+# Every run also fails when a C++ file is not formatted as scripts/format.sh would.
 set -euo pipefail
 TEV_SCRIPT=test.sh
 # shellcheck source=scripts/lib.sh
@@ -21,6 +22,8 @@ case ${1:-} in
 esac
 
 scripts/install-deps.sh
+formatted=0
+scripts/format.sh --check || formatted=$?
 if ((plain)); then
     start=$SECONDS
     tev_build build Debug "" -DTEV_WERROR=ON
@@ -76,5 +79,9 @@ if ((sanitized)); then
         ctest --test-dir build-sanitize -j2 --output-on-failure -E '^package_tests$' "$@"
     ) || status=$?
     tev_log "sanitized tests: $((SECONDS - start)) s"
+fi
+if ((formatted != 0)); then
+    tev_log "the tree is not formatted: see the list above"
+    ((status != 0)) || status=$formatted
 fi
 exit "$status"

@@ -67,15 +67,14 @@ void hide(db::Dataset* ds, std::initializer_list<const char*> fields)
 void ansi(db::Dataset* ds, const char* name, const char* source, bool singleByte, int size = 0)
 {
     const QString src = QString::fromLatin1(source);
-    ds->addCalculatedField(
-        QString::fromLatin1(name), db::DataType::String,
-        [src, singleByte](const db::Dataset& d, int row) -> QVariant {
-            const QVariant v = d.physicalValue(row, d.fieldIndex(src));
-            if (v.isNull())
-                return {};
-            return singleByte ? SingleBytePortalText(v) : DecodedPortalText(v);
-        },
-        size, {src});
+    ds->addCalculatedField(QString::fromLatin1(name), db::DataType::String,
+                           [src, singleByte](const db::Dataset& d, int row) -> QVariant {
+                               const QVariant v = d.physicalValue(row, d.fieldIndex(src));
+                               if (v.isNull())
+                                   return {};
+                               return singleByte ? SingleBytePortalText(v) : DecodedPortalText(v);
+                           },
+                           size, {src});
 }
 
 db::StoredProc* makeProc(QObject* owner, const char* name, const char* routine, bool localEdits = false)
@@ -112,7 +111,8 @@ SharedQueries::SharedQueries(QObject* owner) : mOwner(owner)
     label(qryLogins, "CARD_HOLDER_NAME_ANSI", "Держатель");
     label(qryLogins, "STATEHOLDERNAME", "Доступ");
     label(qryLogins, "EMAIL", "Email");
-    hide(qryLogins, {"CARD_HOLDER_ID", "CARD_HOLDER_NAME", "STATEHOLDER", "WBL_IS_ACTIVE", "WBL_IS_JOURNALISING", "IS_TEMP"});
+    hide(qryLogins, {"CARD_HOLDER_ID", "CARD_HOLDER_NAME", "STATEHOLDER", "WBL_IS_ACTIVE",
+                     "WBL_IS_JOURNALISING", "IS_TEMP"});
     ansi(qryLogins, "CARD_HOLDER_NAME_ANSI", "CARD_HOLDER_NAME", false);
 
     qryJournal = makeQuery(owner, "qryJournal", sqltext::qryJournal, true);
@@ -120,7 +120,8 @@ SharedQueries::SharedQueries(QObject* owner) : mOwner(owner)
     integerParams(qryJournal, {"pLangId", "pID"});
     label(qryJournal, "WBL_LOGIN_MD5", "Логин");
     label(qryJournal, "VISIT_DATE", "Дата посещения");
-    qryJournal->defineField(QStringLiteral("VISIT_DATE")).setDisplayFormat(QStringLiteral("DD.MM.YYYY HH:NN:SS"));
+    qryJournal->defineField(QStringLiteral("VISIT_DATE"))
+        .setDisplayFormat(QStringLiteral("DD.MM.YYYY HH:NN:SS"));
     label(qryJournal, "LOGIN_ID", "Номер");
     hide(qryJournal, {"LOGIN_ID", "OPERATION_NAME", "WJ_COMMENT"});
     ansi(qryJournal, "OPERATION_NAME_ANSI", "OPERATION_NAME", true, 4000);
@@ -136,7 +137,8 @@ SharedQueries::SharedQueries(QObject* owner) : mOwner(owner)
 
     oqEmitentSelect = makeQuery(owner, "oqEmitentSelect", sqltext::oqEmitentSelect, true);
     integerParams(oqEmitentSelect, {"P_ALL_EMITENT", "P_MANAGER_ID"});
-    oqEmitentSelect->paramByName(QStringLiteral("P_EMITENT_LIST")).setDirection(db::ParamDirection::CursorOut);
+    oqEmitentSelect->paramByName(QStringLiteral("P_EMITENT_LIST"))
+        .setDirection(db::ParamDirection::CursorOut);
     label(oqEmitentSelect, "UNLOAD", "Выгружать");
     label(oqEmitentSelect, "ISVISIBLE", "Видимость новых ТО");
     label(oqEmitentSelect, "HIDE_DISCONT", "Показывать скидку");
@@ -147,10 +149,10 @@ SharedQueries::SharedQueries(QObject* owner) : mOwner(owner)
     label(oqEmitentSelect, "SHARING_FOLDER", "Каталог обмена");
     label(oqEmitentSelect, "E_MAIL", "Адрес эл. почты");
     label(oqEmitentSelect, "ORDER_UNLOAD", "Порядок выгрузки");
-    hide(oqEmitentSelect, {"EMITENT_ID_WEB", "EMITENT_NAME", "TYPE_CHANGE", "FULL_EM_NAME", "USE_HTTP", "HTTP_SERVER",
-                           "HTTP_PORT", "USE_HTTP_PROXY", "HTTP_PROXY_SERVER", "HTTP_PROXY_PORT", "USE_HTTP_PROXY_AUTH",
-                           "HTTP_PROXY_USER", "HTTP_PROXY_PSWD", "BILLING_PREFIX", "BILLING_SERVICE_NAME",
-                           "BILLING_VAT", "USE_BILLING"});
+    hide(oqEmitentSelect, {"EMITENT_ID_WEB", "EMITENT_NAME", "TYPE_CHANGE", "FULL_EM_NAME", "USE_HTTP",
+                           "HTTP_SERVER", "HTTP_PORT", "USE_HTTP_PROXY", "HTTP_PROXY_SERVER",
+                           "HTTP_PROXY_PORT", "USE_HTTP_PROXY_AUTH", "HTTP_PROXY_USER", "HTTP_PROXY_PSWD",
+                           "BILLING_PREFIX", "BILLING_SERVICE_NAME", "BILLING_VAT", "USE_BILLING"});
     ansi(oqEmitentSelect, "EMITENT_NAME_ANSI", "EMITENT_NAME", false, 500);
     oqEmitentSelect->addCalculatedField(
         QStringLiteral("TYPE_CHANGE_STR"), db::DataType::String,
@@ -165,10 +167,12 @@ SharedQueries::SharedQueries(QObject* owner) : mOwner(owner)
             const QVariant number = d.physicalValue(row, d.fieldIndex(QStringLiteral("EMITENT_NUMBER")));
             const QVariant filial = d.physicalValue(row, d.fieldIndex(QStringLiteral("FILIAL_NUMBER")));
             return QStringLiteral("[%1, %2] %3")
-                .arg(number.isNull() ? QString() : number.toString(), filial.isNull() ? QString() : filial.toString(),
+                .arg(number.isNull() ? QString() : number.toString(),
+                     filial.isNull() ? QString() : filial.toString(),
                      DecodedPortalText(d.physicalValue(row, d.fieldIndex(QStringLiteral("EMITENT_NAME")))));
         },
-        0, {QStringLiteral("EMITENT_NUMBER"), QStringLiteral("FILIAL_NUMBER"), QStringLiteral("EMITENT_NAME")});
+        0,
+        {QStringLiteral("EMITENT_NUMBER"), QStringLiteral("FILIAL_NUMBER"), QStringLiteral("EMITENT_NAME")});
 
     oquPOSes = makeQuery(owner, "oquPOSes", sqltext::oquPOSes, true);
     sortBy(oquPOSes, QStringLiteral("EMITENT_NUMBER,FILIAL_NUMBER,POS_NUMBER"));
@@ -187,15 +191,19 @@ SharedQueries::SharedQueries(QObject* owner) : mOwner(owner)
     oquPOSes->addCalculatedField(
         QStringLiteral("POS_CAPTION_ANSI"), db::DataType::String,
         [](const db::Dataset& d, int row) -> QVariant {
-            return QStringLiteral("[") + joinedNumbers(d, row, {"EMITENT_NUMBER", "FILIAL_NUMBER", "POS_NUMBER"}) +
-                   QStringLiteral("] ") + DecodedPortalText(d.physicalValue(row, d.fieldIndex(QStringLiteral("POS_NAME"))));
+            return QStringLiteral("[") +
+                   joinedNumbers(d, row, {"EMITENT_NUMBER", "FILIAL_NUMBER", "POS_NUMBER"}) +
+                   QStringLiteral("] ") +
+                   DecodedPortalText(d.physicalValue(row, d.fieldIndex(QStringLiteral("POS_NAME"))));
         },
-        0, {QStringLiteral("EMITENT_NUMBER"), QStringLiteral("FILIAL_NUMBER"), QStringLiteral("POS_NUMBER"),
-            QStringLiteral("POS_NAME")});
+        0,
+        {QStringLiteral("EMITENT_NUMBER"), QStringLiteral("FILIAL_NUMBER"), QStringLiteral("POS_NUMBER"),
+         QStringLiteral("POS_NAME")});
     ansi(oquPOSes, "POS_ADDRESS_ANSI", "POS_ADDRESS", false);
     ansi(oquPOSes, "POS_NAME_ANSI", "POS_NAME", false);
     oquPOSes->addCalculatedField(QStringLiteral("POS_CAPTION"), db::DataType::String,
-                                 [](const db::Dataset&, int) { return QVariant(); }, 0, {QStringLiteral("-")});
+                                 [](const db::Dataset&, int) { return QVariant(); }, 0,
+                                 {QStringLiteral("-")});
 
     oquTrnTypes = makeQuery(owner, "oquTrnTypes", sqltext::oquTrnTypes, true);
     oquTrnTypes->setMacro(QStringLiteral("LangID"), QStringLiteral("25"));
@@ -229,13 +237,15 @@ SharedQueries::SharedQueries(QObject* owner) : mOwner(owner)
     label(oqHelpType, "TEV_HELP_ID", "№");
     label(oqHelpType, "TEV_HELP_DESC", "Описание", 4000);
     label(oqHelpType, "TEV_HELP_TYPE", "Тип", 3);
-    hide(oqHelpType, {"TEV_HELP_ID", "TEV_HELP_NAME", "TEV_HELP_DESC", "TEV_HELP_DESC_ANSI", "TEV_HELP_TYPE"});
+    hide(oqHelpType,
+         {"TEV_HELP_ID", "TEV_HELP_NAME", "TEV_HELP_DESC", "TEV_HELP_DESC_ANSI", "TEV_HELP_TYPE"});
     ansi(oqHelpType, "TEV_HELPNAME_ANSI", "TEV_HELP_NAME", false);
     ansi(oqHelpType, "TEV_HELP_DESC_ANSI", "TEV_HELP_DESC", false, 4000);
     oqHelpType->addCalculatedField(
         QStringLiteral("TEV_HELP_TYPE_STR"), db::DataType::String,
         [](const db::Dataset& d, int row) -> QVariant {
-            return HelpTypeText(d.physicalValue(row, d.fieldIndex(QStringLiteral("TEV_HELP_TYPE"))).toString());
+            return HelpTypeText(
+                d.physicalValue(row, d.fieldIndex(QStringLiteral("TEV_HELP_TYPE"))).toString());
         },
         0, {QStringLiteral("TEV_HELP_TYPE")});
 
@@ -293,8 +303,8 @@ SharedQueries::SharedQueries(QObject* owner) : mOwner(owner)
     oqLangs->setMacro(QStringLiteral("FIELD"), QString());
 
     oqEmitentSecurity = makeQuery(owner, "oqEmitentSecurity", sqltext::oqEmitentSecurity, false);
-    hide(oqEmitentSecurity, {"EMITENT_ID_WEB", "EMITENT_NUMBER", "FILIAL_NUMBER", "EMITENT_NAME", "USE_IMPORT_CRYPT",
-                             "USE_EXPORT_CRYPT", "EXPORT_KEY_DATA"});
+    hide(oqEmitentSecurity, {"EMITENT_ID_WEB", "EMITENT_NUMBER", "FILIAL_NUMBER", "EMITENT_NAME",
+                             "USE_IMPORT_CRYPT", "USE_EXPORT_CRYPT", "EXPORT_KEY_DATA"});
 
     oqTEVConfigs = makeQuery(owner, "oqTEVConfigs", sqltext::oqTEVConfigs, false);
     oqDBVersion = makeQuery(owner, "oqDBVersion", sqltext::oqDBVersion, false);
@@ -359,11 +369,14 @@ QString HelpTypeText(const QString& flags)
 QStringList SharedQueries::displayColumns(const QString& componentName)
 {
     static const QHash<QString, QStringList> columns = {
-        {"qryLogins", {"ID", "WBL_LOGIN", "IS_ACTIVE", "IS_JOURNALISING", "CARD_HOLDER_NAME_ANSI", "STATEHOLDERNAME", "EMAIL"}},
+        {"qryLogins",
+         {"ID", "WBL_LOGIN", "IS_ACTIVE", "IS_JOURNALISING", "CARD_HOLDER_NAME_ANSI", "STATEHOLDERNAME",
+          "EMAIL"}},
         {"qryJournal", {"WBL_LOGIN_MD5", "VISIT_DATE", "OPERATION_NAME_ANSI", "WJ_COMMENT_ANSI"}},
         {"oqDescribes", {"WBD_DATE_OF", "WBD_DATE_END", "WBD_COMMENT"}},
-        {"oqEmitentSelect", {"UNLOAD", "ISVISIBLE", "HIDE_DISCONT", "EMITENT_NUMBER", "FILIAL_NUMBER", "EMITENT_NAME_ANSI",
-                             "TYPE_CHANGE_STR", "SHARING_FOLDER", "E_MAIL", "ORDER_UNLOAD"}},
+        {"oqEmitentSelect",
+         {"UNLOAD", "ISVISIBLE", "HIDE_DISCONT", "EMITENT_NUMBER", "FILIAL_NUMBER", "EMITENT_NAME_ANSI",
+          "TYPE_CHANGE_STR", "SHARING_FOLDER", "E_MAIL", "ORDER_UNLOAD"}},
         {"oquPOSes", {"POS_CAPTION_ANSI", "POS_ADDRESS_ANSI", "ISVISIBLE", "ISUPDATE"}},
         {"oquTrnTypes", {"ISVISIBLE", "ANSI", "MARK"}},
         {"oquHoldersForLogin", {"CARD_HOLDER_NAME", "CARD_HOLDER_NAME_ANSI"}},

@@ -107,8 +107,7 @@ inline constexpr char oqMaxLimitsClient[] =
     "srv.service_is_active = 1) t, &shema.v_tev_web_clients cl WHERE cl.wbc_id = t.web_client_id AND "
     "cl.wbc_emitent_id = t.emitent_id_web ORDER BY t.service_id";
 
-inline constexpr char oqManager[] =
-    "SELECT * FROM &shema.v_tev_manager";
+inline constexpr char oqManager[] = "SELECT * FROM &shema.v_tev_manager";
 
 inline constexpr char oqFeedBackTypes[] =
     "SELECT V.type_id, DECODE(p.PHRASE, NULL, v.TYPE_NAME, p.PHRASE) type_name FROM "
@@ -135,14 +134,11 @@ inline constexpr char oqEmitentSecurity[] =
     "AND    e.filial_number = e.filial_num_owner\r\n"
     "ORDER BY e.emitent_number, e.filial_number, e.emitent_name, e.emitent_id_web\r\n";
 
-inline constexpr char oqTEVConfigs[] =
-    "select * from &shema.v_tev_configs";
+inline constexpr char oqTEVConfigs[] = "select * from &shema.v_tev_configs";
 
-inline constexpr char oqDBVersion[] =
-    "select * from &SHEMA.V_TEV_VERSION_DB t &ORDER &FIELD";
+inline constexpr char oqDBVersion[] = "select * from &SHEMA.V_TEV_VERSION_DB t &ORDER &FIELD";
 
-inline constexpr char qryCallProc[] =
-    "begin &shema.tev_utils.UpdateClients(); end;";
+inline constexpr char qryCallProc[] = "begin &shema.tev_utils.UpdateClients(); end;";
 
 inline constexpr char qryClients[] =
     "select 0 isvisible, tbl.* from (SELECT t.wbc_name, t.wbc_email, t.wbc_description, t.black_list, "
@@ -172,7 +168,6 @@ inline constexpr char qryClients[] =
     "v.manager_email from &shema.v_tev_web_clients v where wbc_emitent_id = :emitent_id ) t ) tbl "
     "&ORDER &FIELD";
 
-inline constexpr char oscrChangePassword[] =
-    "ALTER USER &User IDENTIFIED BY &new_password";
+inline constexpr char oscrChangePassword[] = "ALTER USER &User IDENTIFIED BY &new_password";
 
 } // namespace sqltext

@@ -1,15 +1,14 @@
 #include "TfmNormalConnect.h"
 
-#include "ui_TfmNormalConnect.h"
-
 #include "Catalogue.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
 #include "OraError.h"
 #include "TdmMain.h"
+#include "ui_TfmNormalConnect.h"
 
-
-TfmNormalConnect::TfmNormalConnect(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfmNormalConnect>())
+TfmNormalConnect::TfmNormalConnect(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmNormalConnect>())
 {
     ui->setupUi(this);
     connect(ui->btnConnect, &QPushButton::clicked, this, &TfmNormalConnect::btnConnectClick);
@@ -25,7 +24,8 @@ void TfmNormalConnect::prepare(db::Session& session)
     mRetry = false;
 
     const TdmMain* dm = TdmMain::ofSession(session);
-    setWindowTitle(dm && !dm->ConnectCaption().isEmpty() ? dm->ConnectCaption() : lang::tr(u"rstrConnection"));
+    setWindowTitle(dm && !dm->ConnectCaption().isEmpty() ? dm->ConnectCaption()
+                                                         : lang::tr(u"rstrConnection"));
     ui->lblLogin->setText(lang::tr(u"rstrLogin"));
     ui->lblPass->setText(lang::tr(u"rstrPass"));
     ui->lblServer->setText(lang::tr(u"rstrServer"));

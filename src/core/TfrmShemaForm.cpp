@@ -1,12 +1,11 @@
 #include "TfrmShemaForm.h"
 
-#include "ui_TfrmShemaForm.h"
-
 #include "Catalogue.h"
 #include "ConnectionSettings.h"
 #include "IniFile.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
+#include "ui_TfrmShemaForm.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -123,7 +122,8 @@ void TfrmShemaForm::btnNewShemeClick()
     // Keys are read back trimmed, so the name is stored the way it will be read.
     const QString name = answer->trimmed().left(kMaxNameLength);
     if (name.isEmpty()) {
-        lang::ShowMsgBox(this, lang::tr(u"vrstrMandatoryFieldNotFilled") + QLatin1Char(' ') + lang::tr(u"rstrName"), 1);
+        lang::ShowMsgBox(
+            this, lang::tr(u"vrstrMandatoryFieldNotFilled") + QLatin1Char(' ') + lang::tr(u"rstrName"), 1);
         return;
     }
     if (!ConnectionSettings::isSchemeName(name)) {

@@ -2,7 +2,18 @@
 
 namespace db {
 
-enum class DataType { Unknown, String, Integer, Float, Boolean, Date, DateTime, Blob, Cursor };
+enum class DataType
+{
+    Unknown,
+    String,
+    Integer,
+    Float,
+    Boolean,
+    Date,
+    DateTime,
+    Blob,
+    Cursor
+};
 
 const char* dataTypeName(DataType type);
 

@@ -9,15 +9,24 @@ namespace db {
 const char* dataTypeName(DataType type)
 {
     switch (type) {
-    case DataType::String: return "String";
-    case DataType::Integer: return "Integer";
-    case DataType::Float: return "Float";
-    case DataType::Boolean: return "Boolean";
-    case DataType::Date: return "Date";
-    case DataType::DateTime: return "DateTime";
-    case DataType::Blob: return "Blob";
-    case DataType::Cursor: return "Cursor";
-    case DataType::Unknown: break;
+    case DataType::String:
+        return "String";
+    case DataType::Integer:
+        return "Integer";
+    case DataType::Float:
+        return "Float";
+    case DataType::Boolean:
+        return "Boolean";
+    case DataType::Date:
+        return "Date";
+    case DataType::DateTime:
+        return "DateTime";
+    case DataType::Blob:
+        return "Blob";
+    case DataType::Cursor:
+        return "Cursor";
+    case DataType::Unknown:
+        break;
     }
     return "Unknown";
 }
@@ -32,12 +41,18 @@ int Field::displayWidth() const
     if (mDisplayWidth > 0)
         return mDisplayWidth;
     switch (mType) {
-    case DataType::String: return mSize > 0 ? qMin(mSize, 60) : 30;
-    case DataType::Integer: return 10;
-    case DataType::Float: return 12;
-    case DataType::Date: return 10;
-    case DataType::DateTime: return 19;
-    default: return 10;
+    case DataType::String:
+        return mSize > 0 ? qMin(mSize, 60) : 30;
+    case DataType::Integer:
+        return 10;
+    case DataType::Float:
+        return 12;
+    case DataType::Date:
+        return 10;
+    case DataType::DateTime:
+        return 19;
+    default:
+        return 10;
     }
 }
 

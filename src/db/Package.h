@@ -2,16 +2,14 @@
 
 #include "Param.h"
 #include "Routine.h"
+#include "Session.h"
 
 #include <QHash>
 #include <QObject>
-#include "Session.h"
-
 #include <QPointer>
 #include <QVariantList>
 
 namespace db {
-
 
 // Calls routines of one portal package by name with positional arguments; output parameters
 // and a function's RESULT are read by name afterwards.

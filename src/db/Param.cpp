@@ -14,15 +14,23 @@ static DataType typeOfValue(const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::Long: return DataType::Integer;
-    case QMetaType::Bool: return DataType::Boolean;
+    case QMetaType::Long:
+        return DataType::Integer;
+    case QMetaType::Bool:
+        return DataType::Boolean;
     case QMetaType::Double:
-    case QMetaType::Float: return DataType::Float;
-    case QMetaType::QDate: return DataType::Date;
-    case QMetaType::QDateTime: return DataType::DateTime;
-    case QMetaType::QByteArray: return DataType::Blob;
-    case QMetaType::QString: return DataType::String;
-    default: return DataType::Unknown;
+    case QMetaType::Float:
+        return DataType::Float;
+    case QMetaType::QDate:
+        return DataType::Date;
+    case QMetaType::QDateTime:
+        return DataType::DateTime;
+    case QMetaType::QByteArray:
+        return DataType::Blob;
+    case QMetaType::QString:
+        return DataType::String;
+    default:
+        return DataType::Unknown;
     }
 }
 

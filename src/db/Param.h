@@ -8,13 +8,20 @@
 
 namespace db {
 
-enum class ParamDirection { In, Out, InOut, CursorOut };
+enum class ParamDirection
+{
+    In,
+    Out,
+    InOut,
+    CursorOut
+};
 
 class Param
 {
 public:
     Param() = default;
-    Param(const QString& name, DataType type = DataType::Unknown, ParamDirection direction = ParamDirection::In)
+    Param(const QString& name, DataType type = DataType::Unknown,
+          ParamDirection direction = ParamDirection::In)
         : mName(name), mType(type), mDirection(direction)
     {
     }

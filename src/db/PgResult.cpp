@@ -16,15 +16,24 @@ constexpr unsigned BOOLOID = 16, BYTEAOID = 17, INT8OID = 20, INT2OID = 21, INT4
 
 PgResult::PgResult(pg_result* result) : mResult(result, [](pg_result* r) { PQclear(r); }) {}
 
-int PgResult::rowCount() const { return mResult ? PQntuples(mResult.get()) : 0; }
-int PgResult::columnCount() const { return mResult ? PQnfields(mResult.get()) : 0; }
+int PgResult::rowCount() const
+{
+    return mResult ? PQntuples(mResult.get()) : 0;
+}
+int PgResult::columnCount() const
+{
+    return mResult ? PQnfields(mResult.get()) : 0;
+}
 
 QString PgResult::columnName(int column) const
 {
     return QString::fromUtf8(PQfname(mResult.get(), column)).toUpper();
 }
 
-unsigned PgResult::columnTypeOid(int column) const { return PQftype(mResult.get(), column); }
+unsigned PgResult::columnTypeOid(int column) const
+{
+    return PQftype(mResult.get(), column);
+}
 
 DataType PgResult::columnType(int column) const
 {
@@ -33,9 +42,11 @@ DataType PgResult::columnType(int column) const
     case INT2OID:
     case INT4OID:
     case INT8OID:
-    case OIDOID: return DataType::Integer;
+    case OIDOID:
+        return DataType::Integer;
     case FLOAT4OID:
-    case FLOAT8OID: return DataType::Float;
+    case FLOAT8OID:
+        return DataType::Float;
     case NUMERICOID: {
         // numeric(p,0) holds whole numbers: ids and flags read as integers.
         const int mod = PQfmod(mResult.get(), column);
@@ -43,13 +54,19 @@ DataType PgResult::columnType(int column) const
             return DataType::Integer;
         return DataType::Float;
     }
-    case BOOLOID: return DataType::Boolean;
-    case DATEOID: return DataType::Date;
+    case BOOLOID:
+        return DataType::Boolean;
+    case DATEOID:
+        return DataType::Date;
     case TIMESTAMPOID:
-    case TIMESTAMPTZOID: return DataType::DateTime;
-    case BYTEAOID: return DataType::Blob;
-    case REFCURSOROID: return DataType::Cursor;
-    default: return DataType::String;
+    case TIMESTAMPTZOID:
+        return DataType::DateTime;
+    case BYTEAOID:
+        return DataType::Blob;
+    case REFCURSOROID:
+        return DataType::Cursor;
+    default:
+        return DataType::String;
     }
 }
 
@@ -62,9 +79,18 @@ int PgResult::columnSize(int column) const
     return 0;
 }
 
-const char* PgResult::rawValue(int row, int column) const { return PQgetvalue(mResult.get(), row, column); }
-int PgResult::rawLength(int row, int column) const { return PQgetlength(mResult.get(), row, column); }
-bool PgResult::isNullValue(int row, int column) const { return PQgetisnull(mResult.get(), row, column); }
+const char* PgResult::rawValue(int row, int column) const
+{
+    return PQgetvalue(mResult.get(), row, column);
+}
+int PgResult::rawLength(int row, int column) const
+{
+    return PQgetlength(mResult.get(), row, column);
+}
+bool PgResult::isNullValue(int row, int column) const
+{
+    return PQgetisnull(mResult.get(), row, column);
+}
 
 int PgResult::columnIndex(const QString& name) const
 {
@@ -115,15 +141,20 @@ QVariant decodeTextValue(DataType type, const char* text, int length)
             return v;
         return qlonglong(parseDouble(text, length));
     }
-    case DataType::Float: return parseDouble(text, length);
-    case DataType::Boolean: return length > 0 && (text[0] == 't' || text[0] == '1');
-    case DataType::Date: return QDate(digits(text, 4), digits(text + 5, 2), digits(text + 8, 2));
-    case DataType::DateTime: return parseTimestamp(text, length);
+    case DataType::Float:
+        return parseDouble(text, length);
+    case DataType::Boolean:
+        return length > 0 && (text[0] == 't' || text[0] == '1');
+    case DataType::Date:
+        return QDate(digits(text, 4), digits(text + 5, 2), digits(text + 8, 2));
+    case DataType::DateTime:
+        return parseTimestamp(text, length);
     case DataType::Blob:
         if (length >= 2 && text[0] == '\\' && text[1] == 'x')
             return QByteArray::fromHex(QByteArray::fromRawData(text + 2, length - 2));
         return QByteArray(text, length);
-    default: return QString::fromUtf8(text, length);
+    default:
+        return QString::fromUtf8(text, length);
     }
 }
 

@@ -12,7 +12,8 @@ DataType dataTypeForPgType(const QString& pgType)
     const QString t = pgType.toLower();
     if (t == QLatin1String("integer") || t == QLatin1String("bigint") || t == QLatin1String("smallint"))
         return DataType::Integer;
-    if (t.startsWith(QLatin1String("numeric")) || t == QLatin1String("double precision") || t == QLatin1String("real"))
+    if (t.startsWith(QLatin1String("numeric")) || t == QLatin1String("double precision") ||
+        t == QLatin1String("real"))
         return DataType::Float;
     if (t.startsWith(QLatin1String("timestamp")))
         return DataType::DateTime;
@@ -58,8 +59,10 @@ QList<RoutineInfo> lookupRoutine(Session& session, const QString& schema, const 
         info.qualifiedName = schema.isEmpty() ? routine : schema + QLatin1Char('.') + routine;
         info.isFunction = QString::fromLatin1(r.rawValue(row, 0)) == QLatin1String("f");
         info.resultType = QString::fromUtf8(r.rawValue(row, 1));
-        const QStringList types = QString::fromUtf8(r.rawValue(row, 2)).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        const QStringList modes = QString::fromUtf8(r.rawValue(row, 3)).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList types =
+            QString::fromUtf8(r.rawValue(row, 2)).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList modes =
+            QString::fromUtf8(r.rawValue(row, 3)).split(QLatin1Char(','), Qt::SkipEmptyParts);
         const QStringList names = QString::fromUtf8(r.rawValue(row, 4)).split(QLatin1Char(','));
         for (int i = 0; i < types.size(); ++i) {
             RoutineInfo::Arg arg;
@@ -82,7 +85,8 @@ QList<RoutineInfo> lookupRoutine(Session& session, const QString& schema, const 
     }
     if (result.isEmpty()) {
         const QString name = schema.isEmpty() ? routine : schema + QLatin1Char('.') + routine;
-        throw OraError(4043, OraError::formatMessage(4043, QStringLiteral("object %1 does not exist").arg(name)));
+        throw OraError(4043,
+                       OraError::formatMessage(4043, QStringLiteral("object %1 does not exist").arg(name)));
     }
     return result;
 }
@@ -111,13 +115,14 @@ void callRoutine(Session& session, const RoutineInfo& routine, ParamList& params
         values.append(BoundValue{v, type});
         placeholders << QStringLiteral("$%1::%2").arg(values.size()).arg(arg.pgType);
     }
-    const QString call = routine.isFunction
-                             ? QStringLiteral("SELECT %1(%2) AS result").arg(routine.qualifiedName, placeholders.join(", "))
-                             : QStringLiteral("CALL %1(%2)").arg(routine.qualifiedName, placeholders.join(", "));
+    const QString call =
+        routine.isFunction
+            ? QStringLiteral("SELECT %1(%2) AS result").arg(routine.qualifiedName, placeholders.join(", "))
+            : QStringLiteral("CALL %1(%2)").arg(routine.qualifiedName, placeholders.join(", "));
     session.execute(call, values, [&](const PgResult& r) {
         if (routine.isFunction) {
-            Param& result = params.add(Param(QStringLiteral("RESULT"), dataTypeForPgType(routine.resultType),
-                                             ParamDirection::Out));
+            Param& result = params.add(
+                Param(QStringLiteral("RESULT"), dataTypeForPgType(routine.resultType), ParamDirection::Out));
             const DataType type = dataTypeForPgType(routine.resultType);
             result.setValue(r.rowCount() && !r.isNullValue(0, 0)
                                 ? decodeTextValue(type, r.rawValue(0, 0), r.rawLength(0, 0))
@@ -138,7 +143,8 @@ void callRoutine(Session& session, const RoutineInfo& routine, ParamList& params
             const QString text = QString::fromUtf8(r.rawValue(0, column), r.rawLength(0, column));
             if (arg.direction == ParamDirection::CursorOut) {
                 p->setValue(text);
-                const PgResult rows = session.executeNested(QStringLiteral("FETCH ALL FROM ") + quotedPortal(text));
+                const PgResult rows =
+                    session.executeNested(QStringLiteral("FETCH ALL FROM ") + quotedPortal(text));
                 session.executeNested(QStringLiteral("CLOSE ") + quotedPortal(text));
                 if (onCursor)
                     onCursor(arg.name, rows);

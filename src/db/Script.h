@@ -1,14 +1,12 @@
 #pragma once
 
 #include "Macro.h"
-
-#include <QObject>
 #include "Session.h"
 
+#include <QObject>
 #include <QPointer>
 
 namespace db {
-
 
 // SQL statements with macros, run once, one after the other.
 class Script : public QObject

@@ -45,11 +45,12 @@ void StoredProc::prepare()
     mRoutine = overloads.last();
     ParamList next;
     if (mRoutine.isFunction)
-        next.add(Param(QStringLiteral("RESULT"), dataTypeForPgType(mRoutine.resultType), ParamDirection::Out));
+        next.add(
+            Param(QStringLiteral("RESULT"), dataTypeForPgType(mRoutine.resultType), ParamDirection::Out));
     for (const auto& arg : mRoutine.args) {
         Param p(arg.name, dataTypeForPgType(arg.pgType), arg.direction);
-        if (const Param* old = mParams.find(arg.name); old && arg.direction != ParamDirection::Out &&
-                                                       arg.direction != ParamDirection::CursorOut)
+        if (const Param* old = mParams.find(arg.name);
+            old && arg.direction != ParamDirection::Out && arg.direction != ParamDirection::CursorOut)
             p.setValue(old->value());
         next.add(p);
     }

@@ -3,13 +3,11 @@
 #include "Dataset.h"
 #include "Param.h"
 #include "Routine.h"
-
 #include "Session.h"
 
 #include <QPointer>
 
 namespace db {
-
 
 // A portal procedure or function called by name; its parameters come from the catalogue. When
 // it has a cursor output, open() shows that cursor's rows.

@@ -77,7 +77,8 @@ int seedApplicationFolder(const QString& folder, const QString& shipped)
                 break;
             if (QFile::copy(file.filePath(), target + QLatin1Char('/') + file.fileName())) {
                 QFile::setPermissions(target + QLatin1Char('/') + file.fileName(),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::ReadOther);
                 ++copied;
             }
         }
@@ -93,7 +94,8 @@ QString applicationFolder()
     const QString exeDir = executableFolder();
     // An installed program (its shipped files in ../share beside it) never writes beside itself,
     // even when run by root, for whom every folder is writable.
-    const bool installed = !exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/../share/tev-web-admin")).isDir();
+    const bool installed =
+        !exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/../share/tev-web-admin")).isDir();
     if (!exeDir.isEmpty() && !installed && QFileInfo(exeDir).isWritable())
         return clean(exeDir);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +

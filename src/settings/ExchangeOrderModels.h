@@ -63,7 +63,7 @@ public:
         QVariant filialNumber;
         QString name; // decoded
         int emitentIdWeb = 0;
-        int level = 0;    // as read
+        int level = 0; // as read
         bool hasOrder = false;
         int oldLevel = 0; // as read
     };

@@ -93,7 +93,8 @@ const QList<KeyDef>& Keys()
         flag("POPUP_CARD_SELECTION", GeneralPage),
         {"CAN_SEND_OC_IMM", Kind::SendMode, GeneralPage},
         choice("REPORT_ORDER_BY", GeneralPage, {QStringLiteral("1"), QStringLiteral("2")}, 0),
-        choice("DR_ORDER_BY", GeneralPage, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 0),
+        choice("DR_ORDER_BY", GeneralPage, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+               0),
         flag("HIDE_TIME", GeneralPage),
         flag("USE_FEEDBACK", FeedbackPage),
         text("FB_SMTP_SERVER", FeedbackPage),
@@ -129,7 +130,8 @@ const QList<KeyDef>& Keys()
         number("PSW_ATTEMPTS_COUNT", SecurityPage, 0, 1000, 5),
         number("ALERT_FAILED_LOGINS", SecurityPage, 0, 1000, 0),
         number("LOGIN_BLOCK_TIMEOUT", SecurityPage, 0, 1000, 5),
-        choice("LOGIN_BLOCK_TO_HMS", SecurityPage, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}, 0),
+        choice("LOGIN_BLOCK_TO_HMS", SecurityPage,
+               {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}, 0),
         flag("ADV_PASS_SECUR", SecurityPage),
         flag("PSW_NUMBERS_REQ", SecurityPage),
         flag("PSW_CAPITALS_REQ", SecurityPage),
@@ -239,8 +241,9 @@ std::optional<QString> ToStored(const KeyDef& def, const ControlState& s)
     case Kind::Password:
         return s.text;
     case Kind::Lines:
-        return s.text.trimmed().replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(
-            QLatin1Char('\n'), QLatin1String("\r\n"));
+        return s.text.trimmed()
+            .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     case Kind::Flag:
         return s.checked ? QStringLiteral("1") : QStringLiteral("0");
     case Kind::Choice:

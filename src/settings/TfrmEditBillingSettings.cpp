@@ -136,11 +136,13 @@ void TfrmEditBillingSettings::btnApplyClick()
         refuse(lang::tr(u"vrstrPrefixInvalidChar"), mPrefix, true);
         return;
     case BillingProblem::PrefixTooLong:
-        refuse(emitenttext::tooLong(lang::tr(u"vrstrPrefix"), emitentrules::kMaxPrefixLength), mPrefix, false);
+        refuse(emitenttext::tooLong(lang::tr(u"vrstrPrefix"), emitentrules::kMaxPrefixLength), mPrefix,
+               false);
         return;
     case BillingProblem::ServiceNameTooLong:
-        refuse(emitenttext::tooLong(lang::tr(u"vrstrBillingServiceName"), emitentrules::kMaxServiceNameLength),
-               mServiceName, false);
+        refuse(
+            emitenttext::tooLong(lang::tr(u"vrstrBillingServiceName"), emitentrules::kMaxServiceNameLength),
+            mServiceName, false);
         return;
     case BillingProblem::BadVat:
         refuse(emitenttext::badVat(), mVat, false);

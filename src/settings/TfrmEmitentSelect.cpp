@@ -50,16 +50,36 @@ int flagValue(const QVariant& v)
 const QList<framework::ActionRow<TfrmEmitentSelect>>& TfrmEmitentSelect::ActionRows()
 {
     static const QList<framework::ActionRow<TfrmEmitentSelect>> rows = {
-        {Cmd::acEmitentEditParams, u"rstrChangeSettingsChange", {}, "document-edit", {},
+        {Cmd::acEmitentEditParams,
+         u"rstrChangeSettingsChange",
+         {},
+         "document-edit",
+         {},
          &TfrmEmitentSelect::acEmitentEditParamsExecute},
-        {Cmd::actEmitentPosVisible, u"vrstrEmitentPosCaption", u"vrstrEmitentPosCaption", "view-visible", {},
+        {Cmd::actEmitentPosVisible,
+         u"vrstrEmitentPosCaption",
+         u"vrstrEmitentPosCaption",
+         "view-visible",
+         {},
          &TfrmEmitentSelect::actEmitentPosVisibleExecute},
-        {Cmd::actBillingSettingsEdit, u"vrstrEditBillingSettings", {}, "accessories-calculator", {},
+        {Cmd::actBillingSettingsEdit,
+         u"vrstrEditBillingSettings",
+         {},
+         "accessories-calculator",
+         {},
          &TfrmEmitentSelect::actBillingSettingsEditExecute},
-        {Cmd::actEditLimits, u"vrstrEditMaxLimits", {}, "document-properties", {},
+        {Cmd::actEditLimits,
+         u"vrstrEditMaxLimits",
+         {},
+         "document-properties",
+         {},
          &TfrmEmitentSelect::actEditLimitsExecute},
         {Cmd::actOrderUpdate, u"rstrOrderUpdate", {}, "go-up", {}, &TfrmEmitentSelect::actOrderUpdateExecute},
-        {Cmd::acOrderDownload, u"rstrOrderDownload", {}, "go-down", {},
+        {Cmd::acOrderDownload,
+         u"rstrOrderDownload",
+         {},
+         "go-down",
+         {},
          &TfrmEmitentSelect::acOrderDownloadExecute},
     };
     return rows;
@@ -81,7 +101,8 @@ TfrmEmitentSelect::TfrmEmitentSelect(TdmMain& dm, QWidget* owner) : TfmMainTEV(o
     auto* lower = new QToolBar(this);
     lower->setObjectName(QStringLiteral("tbEmitentsLower"));
     lower->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(lower, {Cmd::actEmitentPosVisible, Sep::kSeparator, Cmd::actOrderUpdate, Cmd::acOrderDownload});
+    mActions.addTo(lower,
+                   {Cmd::actEmitentPosVisible, Sep::kSeparator, Cmd::actOrderUpdate, Cmd::acOrderDownload});
 
     mGrid = new DBGrid(DBGrid::Family::Standard, this);
     mGrid->setObjectName(QStringLiteral("grdEmitents"));
@@ -335,7 +356,8 @@ void TfrmEmitentSelect::actBillingSettingsEditExecute()
     const QVariant storedVat = q->value(QStringLiteral("BILLING_VAT"));
     TfrmEditBillingSettings dialog(this);
     dialog.setEmitentName(DecodeUnicodeEscapes(q->asString(name(F::kName))));
-    dialog.setValues({storedUse, storedPrefix, DecodeUnicodeEscapes(storedName), emitentrules::VatText(storedVat)});
+    dialog.setValues(
+        {storedUse, storedPrefix, DecodeUnicodeEscapes(storedName), emitentrules::VatText(storedVat)});
     bool written = false;
     dialog.setWriter([&](const BillingValues& v) {
         if (!emitentrules::BillingChanged(v, storedUse, storedPrefix, storedName, storedVat))

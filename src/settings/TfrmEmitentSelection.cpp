@@ -31,15 +31,24 @@ enum Mode
 const QList<framework::ActionRow<TfrmEmitentSelection>>& TfrmEmitentSelection::ActionRows()
 {
     static const QList<framework::ActionRow<TfrmEmitentSelection>> rows = {
-        {Cmd::acCheckAll, u"rstrCheckAll", {}, "edit-select-all", {}, [](TfrmEmitentSelection& w) {
-             w.SetAll(CheckAll);
-         }},
-        {Cmd::acUnCheckAll, u"rstrUnCheckAll", {}, "edit-select-none", {}, [](TfrmEmitentSelection& w) {
-             w.SetAll(UncheckAll);
-         }},
-        {Cmd::acInvertCheck, u"rstrInvertCheck", {}, "edit-select-invert", {}, [](TfrmEmitentSelection& w) {
-             w.SetAll(Invert);
-         }},
+        {Cmd::acCheckAll,
+         u"rstrCheckAll",
+         {},
+         "edit-select-all",
+         {},
+         [](TfrmEmitentSelection& w) { w.SetAll(CheckAll); }},
+        {Cmd::acUnCheckAll,
+         u"rstrUnCheckAll",
+         {},
+         "edit-select-none",
+         {},
+         [](TfrmEmitentSelection& w) { w.SetAll(UncheckAll); }},
+        {Cmd::acInvertCheck,
+         u"rstrInvertCheck",
+         {},
+         "edit-select-invert",
+         {},
+         [](TfrmEmitentSelection& w) { w.SetAll(Invert); }},
     };
     return rows;
 }

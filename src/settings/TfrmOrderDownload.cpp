@@ -33,14 +33,41 @@ QString name(const char* field)
 const QList<framework::ActionRow<TfrmOrderDownload>>& TfrmOrderDownload::ActionRows()
 {
     static const QList<framework::ActionRow<TfrmOrderDownload>> rows = {
-        {Cmd::actUp, u"rstrUpOrderUpdate", {}, "go-up", QKeySequence(Qt::CTRL | Qt::Key_Up),
+        {Cmd::actUp,
+         u"rstrUpOrderUpdate",
+         {},
+         "go-up",
+         QKeySequence(Qt::CTRL | Qt::Key_Up),
          &TfrmOrderDownload::actUpExecute},
-        {Cmd::actDown, u"rstrDownOrderUpdate", {}, "go-down", QKeySequence(Qt::CTRL | Qt::Key_Down),
+        {Cmd::actDown,
+         u"rstrDownOrderUpdate",
+         {},
+         "go-down",
+         QKeySequence(Qt::CTRL | Qt::Key_Down),
          &TfrmOrderDownload::actDownExecute},
-        {Cmd::actAddPriority, u"vrstrAddPriority", {}, "list-add", {}, &TfrmOrderDownload::actAddPriorityExecute},
-        {Cmd::actDelPriority, u"vrstrDelPriority", {}, "list-remove", {}, &TfrmOrderDownload::actDelPriorityExecute},
-        {Cmd::actAddEmitent, u"vrstrAddEmitent", {}, "contact-new", {}, &TfrmOrderDownload::actAddEmitentExecute},
-        {Cmd::actDeleteEmitent, u"vrstrDeleteEmitent", {}, "edit-delete", {},
+        {Cmd::actAddPriority,
+         u"vrstrAddPriority",
+         {},
+         "list-add",
+         {},
+         &TfrmOrderDownload::actAddPriorityExecute},
+        {Cmd::actDelPriority,
+         u"vrstrDelPriority",
+         {},
+         "list-remove",
+         {},
+         &TfrmOrderDownload::actDelPriorityExecute},
+        {Cmd::actAddEmitent,
+         u"vrstrAddEmitent",
+         {},
+         "contact-new",
+         {},
+         &TfrmOrderDownload::actAddEmitentExecute},
+        {Cmd::actDeleteEmitent,
+         u"vrstrDeleteEmitent",
+         {},
+         "edit-delete",
+         {},
          &TfrmOrderDownload::actDeleteEmitentExecute},
     };
     return rows;
@@ -58,7 +85,8 @@ TfrmOrderDownload::TfrmOrderDownload(TdmMain& dm, QWidget* owner) : TTevBaseForm
 
     mLevels = new db::MemDataset(this);
     mLevels->setObjectName(QStringLiteral("mdLevels"));
-    mLevels->setColumns({{name(kGroupOrder), db::DataType::Integer}, {name(kOrderStr), db::DataType::String, 60}});
+    mLevels->setColumns(
+        {{name(kGroupOrder), db::DataType::Integer}, {name(kOrderStr), db::DataType::String, 60}});
     mEmitents = new db::MemDataset(this);
     mEmitents->setObjectName(QStringLiteral("mdEmitents"));
     mEmitents->setColumns({{name(kNumber), db::DataType::Integer},
@@ -203,8 +231,8 @@ void TfrmOrderDownload::ActionsUpdate()
     action(Cmd::actAddPriority)->setEnabled(true);
     action(Cmd::actDelPriority)->setEnabled(mModel.canDeletePriority(mLevel));
     action(Cmd::actAddEmitent)->setEnabled(mModel.canAddEmitent(mLevel));
-    action(Cmd::actDeleteEmitent)->setEnabled(mModel.canDeleteEmitent(mLevel) && mEmitents->isOpen() &&
-                                              !mEmitents->isEmpty());
+    action(Cmd::actDeleteEmitent)
+        ->setEnabled(mModel.canDeleteEmitent(mLevel) && mEmitents->isOpen() && !mEmitents->isEmpty());
 }
 
 void TfrmOrderDownload::actUpExecute()

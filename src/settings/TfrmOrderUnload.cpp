@@ -30,9 +30,17 @@ QString name(const char* field)
 const QList<framework::ActionRow<TfrmOrderUnload>>& TfrmOrderUnload::ActionRows()
 {
     static const QList<framework::ActionRow<TfrmOrderUnload>> rows = {
-        {Cmd::actUp, u"rstrUpOrderUpdate", {}, "go-up", QKeySequence(Qt::CTRL | Qt::Key_Up),
+        {Cmd::actUp,
+         u"rstrUpOrderUpdate",
+         {},
+         "go-up",
+         QKeySequence(Qt::CTRL | Qt::Key_Up),
          &TfrmOrderUnload::actUpExecute},
-        {Cmd::actDown, u"rstrDownOrderUpdate", {}, "go-down", QKeySequence(Qt::CTRL | Qt::Key_Down),
+        {Cmd::actDown,
+         u"rstrDownOrderUpdate",
+         {},
+         "go-down",
+         QKeySequence(Qt::CTRL | Qt::Key_Down),
          &TfrmOrderUnload::actDownExecute},
     };
     return rows;

@@ -29,15 +29,24 @@ const QString kOwnerParam = QStringLiteral("P_EMITENT_ID_WEB_OWNER");
 const QList<framework::ActionRow<TfrmSelectEmitentPos>>& TfrmSelectEmitentPos::ActionRows()
 {
     static const QList<framework::ActionRow<TfrmSelectEmitentPos>> rows = {
-        {Cmd::acCheckAll, u"rstrCheckAll", {}, "edit-select-all", {}, [](TfrmSelectEmitentPos& w) {
-             w.SetAll(Bulk::CheckAll);
-         }},
-        {Cmd::acUnCheckAll, u"rstrUnCheckAll", {}, "edit-select-none", {}, [](TfrmSelectEmitentPos& w) {
-             w.SetAll(Bulk::UncheckAll);
-         }},
-        {Cmd::acInvertCheck, u"rstrInvertCheck", {}, "edit-select-invert", {}, [](TfrmSelectEmitentPos& w) {
-             w.SetAll(Bulk::Invert);
-         }},
+        {Cmd::acCheckAll,
+         u"rstrCheckAll",
+         {},
+         "edit-select-all",
+         {},
+         [](TfrmSelectEmitentPos& w) { w.SetAll(Bulk::CheckAll); }},
+        {Cmd::acUnCheckAll,
+         u"rstrUnCheckAll",
+         {},
+         "edit-select-none",
+         {},
+         [](TfrmSelectEmitentPos& w) { w.SetAll(Bulk::UncheckAll); }},
+        {Cmd::acInvertCheck,
+         u"rstrInvertCheck",
+         {},
+         "edit-select-invert",
+         {},
+         [](TfrmSelectEmitentPos& w) { w.SetAll(Bulk::Invert); }},
     };
     return rows;
 }

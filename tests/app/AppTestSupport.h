@@ -2,6 +2,7 @@
 
 // The signed-in console the window tests start from.
 
+#include "FrameworkFiles.h"
 #include "InMemoryServiceManager.h"
 #include "PgFixture.h"
 #include "ServiceManager.h"
@@ -10,7 +11,6 @@
 #include "TdmMain.h"
 #include "TevApplication.h"
 #include "TfrmMain.h"
-#include "FrameworkFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,4 +110,3 @@ public:
     std::unique_ptr<TfrmMain> window;
     bool signedIn = false;
 };
-

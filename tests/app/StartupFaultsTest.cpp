@@ -1,8 +1,7 @@
 // The start-up and reload paths that used to end the program or leave traces behind.
 
-#include "AppTestSupport.h"
-
 #include "AppFolder.h"
+#include "AppTestSupport.h"
 #include "Catalogue.h"
 #include "ClientsFilter.h"
 #include "ClientsWorkArea.h"
@@ -58,9 +57,9 @@ TEST(StartupFaults, StaleSavedOrderIsDroppedAndTheConsoleStarts)
     TfrmMain& w = c.open();
     ASSERT_EQ(presenter.count(), 1);
     EXPECT_EQ(presenter.last().icon, lang::MsgIcon::Error);
-    EXPECT_EQ(presenter.last().text,
-              "TBaseForm.NotFindFieldForOrder: " +
-                  lang::format(lang::tr(u"rstr_fmtmsg_IncorrectSortingField"), {"qryClients.NO_SUCH_COLUMN"}));
+    EXPECT_EQ(presenter.last().text, "TBaseForm.NotFindFieldForOrder: " +
+                                         lang::format(lang::tr(u"rstr_fmtmsg_IncorrectSortingField"),
+                                                      {"qryClients.NO_SUCH_COLUMN"}));
     QString saved;
     EXPECT_FALSE(ReadOrderBy("tev", key, saved)) << "the bad entry is removed";
     EXPECT_FALSE(w.isTerminated());
@@ -170,17 +169,20 @@ TEST(StartupFaults, BothSourcesOnlyWhenTheEmitentHasSecondSourceClients)
     const QString emitent = admin("select wbc_emitent_id from tev.v_tev_web_clients group by wbc_emitent_id "
                                   "having max(clientislnr) = 1 and min(clientislnr) = 0 order by 1 limit 1");
     ASSERT_FALSE(emitent.isEmpty()) << "the demo portal has an emitent with clients of both sources";
-    const QString lnrIds = admin(QStringLiteral("select string_agg(wbc_id::text, ',') from tev.tev_web_clients "
-                                                "where wbc_emitent_id = %1 and clientislnr = 1")
-                                     .arg(emitent));
+    const QString lnrIds =
+        admin(QStringLiteral("select string_agg(wbc_id::text, ',') from tev.tev_web_clients "
+                             "where wbc_emitent_id = %1 and clientislnr = 1")
+                  .arg(emitent));
     for (const bool secondSource : {true, false}) {
         SCOPED_TRACE(secondSource ? "with second-source clients" : "without");
         std::unique_ptr<AdminChange> onlyFirst;
         if (!secondSource)
             onlyFirst = std::make_unique<AdminChange>(
-                QStringLiteral("update tev.tev_web_clients set clientislnr = 0 where wbc_id in (%1) returning 1")
+                QStringLiteral(
+                    "update tev.tev_web_clients set clientislnr = 0 where wbc_id in (%1) returning 1")
                     .arg(lnrIds),
-                QStringLiteral("update tev.tev_web_clients set clientislnr = 1 where wbc_id in (%1) returning 1")
+                QStringLiteral(
+                    "update tev.tev_web_clients set clientislnr = 1 where wbc_id in (%1) returning 1")
                     .arg(lnrIds));
         Console c;
         c.open();

@@ -1,8 +1,9 @@
+#include "TevApplication.h"
+
 #include "OraError.h"
 #include "RecordingPresenter.h"
 #include "Session.h"
 #include "TdmMain.h"
-#include "TevApplication.h"
 #include "TfmNormalConnect.h"
 
 #include <QLineEdit>
@@ -87,7 +88,8 @@ TEST(TevApplicationTest, EscapedExceptionsAreShownExceptAborts)
         const char* text; // null: nothing shown
     } rows[] = {
         {"runtime error", [] { throw std::runtime_error("Ошибка в обработчике"); }, "Ошибка в обработчике"},
-        {"oracle error", [] { throw db::OraError(1, "ORA-00001: unique constraint"); }, "ORA-00001: unique constraint"},
+        {"oracle error", [] { throw db::OraError(1, "ORA-00001: unique constraint"); },
+         "ORA-00001: unique constraint"},
         {"silent abort", [] { throw db::Abort(); }, nullptr},
     };
     for (const Row& r : rows) {

@@ -48,7 +48,6 @@ protected:
         return QVariant();
     }
     void locateClient(int wbcId) { ASSERT_TRUE(clients().locate("WBC_ID", wbcId)); }
-
 };
 
 // Ticks as a list of booleans over every fetched row (filter off for the look).

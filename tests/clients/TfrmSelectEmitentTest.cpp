@@ -1,8 +1,8 @@
-#include "ScriptedModalRunner.h"
 #include "TfrmSelectEmitent.h"
 
 #include "ClientsTestSupport.h"
 #include "DBGrid.h"
+#include "ScriptedModalRunner.h"
 
 #include <QAction>
 #include <QTest>

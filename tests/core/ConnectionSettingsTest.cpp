@@ -1,4 +1,5 @@
 #include "ConnectionSettings.h"
+
 #include "CoreTestSupport.h"
 #include "IniFile.h"
 
@@ -36,7 +37,8 @@ TEST(ConnectionSettingsTest, SwitchesCompareWithOne)
     for (const Row& r : rows) {
         AppFolder folder;
         const QString v = QString::fromLatin1(r.value);
-        folder.write({"[CONNECTION]", "auto_connect=" + v, "separate_manage=" + v, "show_connect_setup=" + v});
+        folder.write(
+            {"[CONNECTION]", "auto_connect=" + v, "separate_manage=" + v, "show_connect_setup=" + v});
         lang::IniFile ini(folder.ini());
         const ConnectionSettings s(ini);
         EXPECT_EQ(s.autoConnect(), r.on) << r.value;

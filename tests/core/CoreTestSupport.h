@@ -49,8 +49,7 @@ private:
 };
 
 // Runs `action` on the modal dialog of type T once it is shown (a modal exec() is waiting for it).
-template <class T>
-void whenModal(std::function<void(T&)> action)
+template <class T> void whenModal(std::function<void(T&)> action)
 {
     auto* timer = new QTimer(&coreTestApp());
     timer->setInterval(5);

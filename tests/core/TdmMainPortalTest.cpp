@@ -47,7 +47,8 @@ TEST(TdmMainPortal, EverySharedQueryOpensWithItsCaptions)
     const QString client = adminValue("select min(wbl_web_client_id) from tev.v_tev_web_logins");
     const QString owner = adminValue("select min(emitent_id_web_owner) from tev.v_tev_pos");
     for (db::Query* text : {q.qryLogins}) {
-        for (const char* m : {"vNo", "vYes", "vClientAccess", "vAllCardsAllAccounts", "vCardsAllAccounts", "vCards"})
+        for (const char* m :
+             {"vNo", "vYes", "vClientAccess", "vAllCardsAllAccounts", "vCardsAllAccounts", "vCards"})
             text->setMacro(m, "'x'");
     }
     q.qryLogins->setParam("pID", client.toInt());
@@ -66,11 +67,13 @@ TEST(TdmMainPortal, EverySharedQueryOpensWithItsCaptions)
     q.oqMessageTemplates->setParam("pLangID", 25);
     q.oqMessageTemplates->setParam("pID", 1);
     q.ApplyCaptions();
-    for (db::Query* query : {q.qryLogins, q.qryJournal, q.oqDescribes, q.oqEmitentSelect, q.oquPOSes, q.oquTrnTypes,
-                             q.oquHoldersForLogin, q.oqLogins, q.oqHelpType, q.oqEmitentPos, q.oqOrderUnload,
-                             q.oqOrderDownload, q.oqMaxLimitsEmitent, q.oqMaxLimitsClient, q.oqManager,
-                             q.oqFeedBackTypes, q.oqMessageTemplates, q.oqLangs, q.oqEmitentSecurity,
-                             q.oqTEVConfigs, q.oqDBVersion}) {
+    for (db::Query* query :
+         {q.qryLogins,          q.qryJournal,        q.oqDescribes,        q.oqEmitentSelect,
+          q.oquPOSes,           q.oquTrnTypes,       q.oquHoldersForLogin, q.oqLogins,
+          q.oqHelpType,         q.oqEmitentPos,      q.oqOrderUnload,      q.oqOrderDownload,
+          q.oqMaxLimitsEmitent, q.oqMaxLimitsClient, q.oqManager,          q.oqFeedBackTypes,
+          q.oqMessageTemplates, q.oqLangs,           q.oqEmitentSecurity,  q.oqTEVConfigs,
+          q.oqDBVersion}) {
         SCOPED_TRACE(query->objectName().toStdString());
         ASSERT_NO_THROW(query->open());
         for (const QString& column : SharedQueries::displayColumns(query->objectName())) {
@@ -84,7 +87,8 @@ TEST(TdmMainPortal, EverySharedQueryOpensWithItsCaptions)
     EXPECT_EQ(q.oqEmitentPos->fieldByName("EMITENT_NAME_ANSI").displayLabel(), QString::fromUtf8("Эквайер"));
     EXPECT_FALSE(q.qryLogins->fieldByName("IS_TEMP").isVisible());
 
-    q.ospGetFreeEmitent->setParam("P_MANAGER_ID", adminValue("select min(manager_id) from tev.v_tev_manager").toInt());
+    q.ospGetFreeEmitent->setParam("P_MANAGER_ID",
+                                  adminValue("select min(manager_id) from tev.v_tev_manager").toInt());
     EXPECT_NO_THROW(q.ospGetFreeEmitent->open());
     EXPECT_NE(q.ospGetFreeEmitent->findField("EMITENT_NAME_ANSI"), nullptr);
 }
@@ -96,23 +100,27 @@ TEST(TdmMainPortal, CalculatedTexts)
     db::Query* emitents = s.dm->queries().oqEmitentSelect;
     emitents->setParam("P_ALL_EMITENT", 1);
     emitents->open();
-    const QString noFilial = adminValue("select emitent_id_web from tev.v_tev_emitent where filial_number is null limit 1");
+    const QString noFilial =
+        adminValue("select emitent_id_web from tev.v_tev_emitent where filial_number is null limit 1");
     if (!noFilial.isEmpty()) {
         ASSERT_TRUE(emitents->locate("EMITENT_ID_WEB", noFilial.toInt()));
-        EXPECT_TRUE(emitents->asString("FULL_EM_NAME").contains(", ] ")) << emitents->asString("FULL_EM_NAME").toStdString();
+        EXPECT_TRUE(emitents->asString("FULL_EM_NAME").contains(", ] "))
+            << emitents->asString("FULL_EM_NAME").toStdString();
     }
     emitents->first();
     const QString full = emitents->asString("FULL_EM_NAME");
     EXPECT_TRUE(full.startsWith('[' + emitents->asString("EMITENT_NUMBER") + ", ")) << full.toStdString();
-    EXPECT_EQ(emitents->asString("TYPE_CHANGE_STR"),
-              emitents->asInteger("TYPE_CHANGE") == 0 ? QString::fromUtf8("по сети") : QString::fromUtf8("по эл. почте"));
+    EXPECT_EQ(emitents->asString("TYPE_CHANGE_STR"), emitents->asInteger("TYPE_CHANGE") == 0
+                                                         ? QString::fromUtf8("по сети")
+                                                         : QString::fromUtf8("по эл. почте"));
 
     struct Row
     {
         const char* flags;
         const char* text;
     };
-    for (const Row& r : {Row{"101", "ОЦ/БК"}, Row{"000", ""}, Row{"111", "ОЦ/ЛНР/БК"}, Row{"010", "ЛНР"}, Row{"", ""}})
+    for (const Row& r :
+         {Row{"101", "ОЦ/БК"}, Row{"000", ""}, Row{"111", "ОЦ/ЛНР/БК"}, Row{"010", "ЛНР"}, Row{"", ""}})
         EXPECT_EQ(HelpTypeText(r.flags), QString::fromUtf8(r.text)) << r.flags;
     EXPECT_EQ(SingleBytePortalText(QString("Caf\\u00E9 \\u03B1")), QString::fromUtf8("Caf? ?"));
     EXPECT_EQ(DecodedPortalText(QString("Caf\\u00E9 \\u03B1")), QString::fromUtf8("Café α"));
@@ -130,7 +138,8 @@ TEST(TdmMainPortal, SettingsStore)
     EXPECT_EQ(dm.GetConfigValue("TEV_CONSOLE_TEST_KEY_AND_MORE"), "first");
     dm.SetConfigValue("TEV_CONSOLE_TEST_KEY", "second");
     EXPECT_EQ(dm.GetConfigValue("TEV_CONSOLE_TEST_KEY"), "second");
-    EXPECT_EQ(adminValue("select param_val from tev.v_tev_configs where param_name = 'TEV_CONSOLE_TEST_KEY'"), "second");
+    EXPECT_EQ(adminValue("select param_val from tev.v_tev_configs where param_name = 'TEV_CONSOLE_TEST_KEY'"),
+              "second");
     EXPECT_EQ(dm.GetDBVersion().left(7), "2.9.5.1");
 }
 

@@ -1,3 +1,5 @@
+#include "TfmNormalConnect.h"
+
 #include "Catalogue.h"
 #include "CoreTestSupport.h"
 #include "IniFile.h"
@@ -7,7 +9,6 @@
 #include "RecordingPresenter.h"
 #include "Session.h"
 #include "TdmMain.h"
-#include "TfmNormalConnect.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,7 +33,13 @@ void type(TfmNormalConnect& dialog, const Typed& t)
 }
 
 // How one press of "Соединить" ended.
-enum class Outcome { Closed, StaysOpen, Aborted, ManagerRefused };
+enum class Outcome
+{
+    Closed,
+    StaysOpen,
+    Aborted,
+    ManagerRefused
+};
 
 Outcome press(TfmNormalConnect& dialog, QString* escaped = nullptr)
 {
@@ -61,8 +68,8 @@ protected:
     void SetUp() override
     {
         REQUIRE_PG();
-        folder.write({"[CONNECTION]", "server=" + PgFixture::serviceName(), "user=tev_user", "home=2", "[SCHEMES]",
-                      "TEV=1", "WEB2=0"});
+        folder.write({"[CONNECTION]", "server=" + PgFixture::serviceName(), "user=tev_user", "home=2",
+                      "[SCHEMES]", "TEV=1", "WEB2=0"});
     }
 
     // Connect, with the dialog handled by `script`; whatever the script leaves open is cancelled.
@@ -120,7 +127,9 @@ TEST_F(TfmNormalConnectTest, FailedAttemptsShowTheirTexts)
         {"empty password", {"tev_user", ""}, "Не введен пароль"},
         {"unknown service", {"tev_user", "tev_user", "NO_SUCH_SERVICE"}, "Сервер ненайден"},
         {"server down", {"tev_user", "tev_user", "127.0.0.1:1/x"}, "Соединение по сети не установлено"},
-        {"host unknown", {"tev_user", "tev_user", "no-such-host.invalid:5432/x"}, "Соединение по сети не установлено"},
+        {"host unknown",
+         {"tev_user", "tev_user", "no-such-host.invalid:5432/x"},
+         "Соединение по сети не установлено"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -241,8 +250,7 @@ TEST_F(TfmNormalConnectTest, IgnoresTheDemoEnvironment)
     // The demo's conveniences live in the program, not in the dialog.
     qputenv("TEV_DEMO_PASSWORD", "tev_user");
     TdmMain dm;
-    EXPECT_FALSE(connectWith(dm, [&](TfmNormalConnect& d) {
-        EXPECT_EQ(d.findChild<QLineEdit*>("edtPassword")->text(), "");
-    }));
+    EXPECT_FALSE(connectWith(
+        dm, [&](TfmNormalConnect& d) { EXPECT_EQ(d.findChild<QLineEdit*>("edtPassword")->text(), ""); }));
     qunsetenv("TEV_DEMO_PASSWORD");
 }

@@ -1,10 +1,10 @@
+#include "TfrmShemaForm.h"
+
 #include "ConnectionSettings.h"
 #include "CoreTestSupport.h"
 #include "IniFile.h"
 #include "MessageDialogs.h"
 #include "RecordingPresenter.h"
-#include "TfrmShemaForm.h"
-
 #include "ScriptedModalRunner.h"
 
 #include <QLabel>
@@ -56,10 +56,11 @@ protected:
         coreTestApp();
         folder.write({"[CONNECTION]", "user=tev_user", "[SCHEMES]", "TEV=1", "WEB2=0"});
     }
-    void TearDown() override
+    void TearDown() override {}
+    int flag(const QString& scheme) const
     {
+        return lang::IniFile(folder.ini()).readInteger("SCHEMES", scheme, -1);
     }
-    int flag(const QString& scheme) const { return lang::IniFile(folder.ini()).readInteger("SCHEMES", scheme, -1); }
     QStringList keys() const { return lang::IniFile(folder.ini()).readSection("SCHEMES"); }
 
     AppFolder folder;
@@ -157,8 +158,14 @@ TEST_F(TfrmShemaFormTest, SchemeNamesAreIdentifiers)
     EXPECT_TRUE(ConnectionSettings::isSchemeName("TALLYMAX5"));
     EXPECT_TRUE(ConnectionSettings::isSchemeName("Web_2$a"));
     EXPECT_TRUE(ConnectionSettings::isSchemeName(QString(63, 'a')));
-    QStringList answers = {"tev; drop schema tev cascade", "2TEV", "_TEV", "TEV-2", "Схема", "TEV.X",
-                           "TEV\"X", QString(64, 'a')};
+    QStringList answers = {"tev; drop schema tev cascade",
+                           "2TEV",
+                           "_TEV",
+                           "TEV-2",
+                           "Схема",
+                           "TEV.X",
+                           "TEV\"X",
+                           QString(64, 'a')};
     const int refused = int(answers.size());
     ScriptedModalRunner runner;
     runner.answer = [&](QDialog& prompt) {

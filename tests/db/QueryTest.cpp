@@ -1,8 +1,9 @@
+#include "Query.h"
+
 #include "DbError.h"
 #include "Package.h"
 #include "PgFixture.h"
 #include "PortalCodec.h"
-#include "Query.h"
 #include "Script.h"
 #include "Session.h"
 #include "StoredProc.h"
@@ -131,11 +132,12 @@ TEST_F(QueryTest, FieldsTypesAndDisplaySettingsSurviveReopen)
     q.defineField("NAME").setDisplayLabel("Название");
     q.defineField("ID").setVisible(false);
     q.defineField("MADE").setDisplayFormat("DD.MM.YYYY HH:NN:SS");
-    q.addCalculatedField("NAME_ANSI", DataType::String,
-                         [](const Dataset& ds, int row) {
-                             return QVariant(DecodeUnicodeEscapes(ds.physicalValue(row, ds.fieldIndex("NAME")).toString()));
-                         },
-                         50, {"NAME"});
+    q.addCalculatedField(
+        "NAME_ANSI", DataType::String,
+        [](const Dataset& ds, int row) {
+            return QVariant(DecodeUnicodeEscapes(ds.physicalValue(row, ds.fieldIndex("NAME")).toString()));
+        },
+        50, {"NAME"});
     for (int pass = 0; pass < 2; ++pass) {
         q.open();
         ASSERT_EQ(q.fieldCount(), 8);
@@ -266,7 +268,8 @@ TEST_F(QueryTest, ServerFilterBindsValuesExactly)
 TEST_F(QueryTest, RefreshOfOneRow)
 {
     REQUIRE_PG();
-    PgFixture::instance().adminQuery("INSERT INTO probe.items(id, name) VALUES (1, 'one'), (2, 'two'), (3, 'three')");
+    PgFixture::instance().adminQuery(
+        "INSERT INTO probe.items(id, name) VALUES (1, 'one'), (2, 'two'), (3, 'three')");
     Query q(session.get());
     q.setSql("select id, name, upper(name) as big from probe.items where id > :minId order by id");
     q.setParam("minId", 0);
@@ -375,9 +378,10 @@ TEST_F(QueryTest, ScriptChangesAPassword)
     REQUIRE_PG();
     auto& fx = PgFixture::instance();
     const QString role = "tev_pw_" + fx.database();
-    fx.adminQuery(QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
-                                 "CREATE ROLE %1 LOGIN PASSWORD 'old'; END IF; END$$")
-                      .arg(role));
+    fx.adminQuery(
+        QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN "
+                       "CREATE ROLE %1 LOGIN PASSWORD 'old'; END IF; END$$")
+            .arg(role));
     auto own = fx.connect(role, "old");
     Script script(own.get());
     script.setSql("ALTER USER &User IDENTIFIED BY &new_password");

@@ -399,7 +399,8 @@ TEST_F(SortOrderStoreTest, SavedOrderIsCheckedAgainstTheQueryFields)
 TEST_F(SortOrderStoreTest, OrdersSavedByTheWindowsConsoleAreTakenOver)
 {
     // A store copied from a Windows installation: the sections name its program file.
-    writeStore({"[TEV/DEDAdize.exe/OrderBy]", "dmMain.qryLogins.1A2B=WBL_LOGIN DESC", "dmMain.qryJournal.0C0C=ID"});
+    writeStore(
+        {"[TEV/DEDAdize.exe/OrderBy]", "dmMain.qryLogins.1A2B=WBL_LOGIN DESC", "dmMain.qryJournal.0C0C=ID"});
     QString value;
     EXPECT_TRUE(ReadOrderBy("tev", "dmMain.qryLogins.1A2B", value));
     EXPECT_EQ(value, "WBL_LOGIN DESC");

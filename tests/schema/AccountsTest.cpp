@@ -10,10 +10,11 @@ using namespace db;
 
 namespace {
 
-const char* kSessionCount =
-    "SELECT s.* FROM v$session s, dba_role_privs priv WHERE s.username = priv.grantee AND (priv.granted_role IN "
-    "('TEV_ADMIN_WEB', 'TEV_WEB_USER') OR s.username = UPPER(:p_shema)) AND UPPER(program) NOT IN ('DEDADIZE.EXE', "
-    "'RODODUZIRU.EXE') AND status <> 'KILLED'";
+const char* kSessionCount = "SELECT s.* FROM v$session s, dba_role_privs priv WHERE s.username = "
+                            "priv.grantee AND (priv.granted_role IN "
+                            "('TEV_ADMIN_WEB', 'TEV_WEB_USER') OR s.username = UPPER(:p_shema)) AND "
+                            "UPPER(program) NOT IN ('DEDADIZE.EXE', "
+                            "'RODODUZIRU.EXE') AND status <> 'KILLED'";
 
 // A connection of another program than the console.
 class RawConnection
@@ -22,10 +23,11 @@ public:
     RawConnection(const QString& user, const QString& program)
     {
         auto& fx = PgFixture::instance();
-        const QString info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%4 application_name=%5")
-                                 .arg(fx.host())
-                                 .arg(fx.port())
-                                 .arg(fx.database(), user, program);
+        const QString info =
+            QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%4 application_name=%5")
+                .arg(fx.host())
+                .arg(fx.port())
+                .arg(fx.database(), user, program);
         mConn = PQconnectdb(info.toUtf8().constData());
     }
     ~RawConnection() { PQfinish(mConn); }
@@ -52,7 +54,11 @@ int rowsSoon(Query& q, int expected)
 
 TEST_F(SchemaTest, EachAccountMayCallWhatItsRoleNeeds)
 {
-    struct Call { const char* name; QVariantList args; };
+    struct Call
+    {
+        const char* name;
+        QVariantList args;
+    };
     // Calls that would change nothing lasting (the sessions roll back) but need the right.
     const QList<Call> calls = {
         {"UPDATE_POS", {1, "x", "y", 1, 1}},
@@ -72,7 +78,8 @@ TEST_F(SchemaTest, EachAccountMayCallWhatItsRoleNeeds)
     // Which accounts may make each call, in the order of `calls`.
     const QMap<QString, QList<bool>> allowed = {
         {"tev_user", {true, true, true, true, true, true, true, true, true, true, true, true, true}},
-        {"tev_operator", {false, false, false, false, false, true, false, false, true, true, true, true, false}},
+        {"tev_operator",
+         {false, false, false, false, false, true, false, false, true, true, true, true, false}},
         {"tev_manager", {true, false, false, true, false, false, false, false, true, true, true, true, true}},
     };
     for (auto it = allowed.begin(); it != allowed.end(); ++it) {
@@ -91,7 +98,8 @@ TEST_F(SchemaTest, EachAccountMayCallWhatItsRoleNeeds)
         EXPECT_GT(one(*s, "select count(*) from tev.v_tev_web_clients").toInt(), 0);
         EXPECT_EQ(oraCode([&] { one(*s, "select count(*) from tev.tev_web_logins"); }), 942);
         Query list(s.get());
-        list.setSql("begin tev.TEV_UTILS.GET_SELECTED_EMITENT(:P_ALL_EMITENT, :P_MANAGER_ID, :P_EMITENT_LIST); end;");
+        list.setSql(
+            "begin tev.TEV_UTILS.GET_SELECTED_EMITENT(:P_ALL_EMITENT, :P_MANAGER_ID, :P_EMITENT_LIST); end;");
         list.paramByName("P_EMITENT_LIST").setDirection(ParamDirection::CursorOut);
         list.setParam("P_ALL_EMITENT", 0);
         list.setParam("P_MANAGER_ID", 2);
@@ -107,14 +115,18 @@ TEST_F(SchemaTest, EachAccountMayCallWhatItsRoleNeeds)
 // those their windows write; a refusal is an error the console shows.
 TEST_F(SchemaTest, SettingsAreWrittenByRole)
 {
-    struct Case { const char* key; bool admin, operator_, manager; };
+    struct Case
+    {
+        const char* key;
+        bool admin, operator_, manager;
+    };
     const QList<Case> cases = {
         {"PR_SMTP_SERVER", true, false, false}, // password-recovery mail
         {"FB_SMTP_PASSWORD", true, false, false},
         {"USE_PASS_RECOVERY", true, false, false},
         {"USE_TRNTYPE_GROUP", true, true, false}, // the operator's transaction groups window
         {"USE_TERMS_FOR_WEB", true, true, false},
-        {"SMTPServer", true, true, true}, // the exchange settings window
+        {"SMTPServer", true, true, true},               // the exchange settings window
         {"CheckEmailThreadSeparate", true, true, true}, // kept by its first 20 characters
         {"PC_SRV_NAME_WEB_IN", true, true, true},
     };
@@ -125,7 +137,9 @@ TEST_F(SchemaTest, SettingsAreWrittenByRole)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(account) + " " + c.key);
             const QString name(account);
-            const bool allowed = name == "tev_user" ? c.admin : name == "tev_operator" ? c.operator_ : c.manager;
+            const bool allowed = name == "tev_user"       ? c.admin
+                                 : name == "tev_operator" ? c.operator_
+                                                          : c.manager;
             const QString value = "set-by-" + name;
             try {
                 p.execProc("SET_TEV_CONFIGS", {c.key, value});
@@ -193,7 +207,12 @@ TEST_F(SchemaTest, ActiveConnectionsOfThePortalAreSeen)
         EXPECT_NE(count.findField(c), nullptr) << c;
 
     // (The scheme owners, which the query also looks for, cannot sign in.)
-    struct Case { const char* user; const char* program; int rows; };
+    struct Case
+    {
+        const char* user;
+        const char* program;
+        int rows;
+    };
     const QList<Case> cases = {
         {"tevwebexportlogin", "srvTEVWebOutSrvc", 1}, // a web user
         {"tev_manager", "psql", 1},                   // a portal administrator in another program

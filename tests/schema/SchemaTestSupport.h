@@ -55,8 +55,7 @@ protected:
     }
 
     // The Oracle error number a call fails with; 0 when it succeeds.
-    template <typename F>
-    static int oraCode(F&& call)
+    template <typename F> static int oraCode(F&& call)
     {
         try {
             call();

@@ -23,10 +23,22 @@ TEST(EmitentRules, VatTakesCommaOrDotFromZeroToHundredWithTwoDecimals)
         const char* typed;
         std::optional<double> value;
     } cases[] = {
-        {"20", 20.0},     {"18,5", 18.5},      {"18.5", 18.5},         {"0", 0.0},
-        {"100", 100.0},   {"100.00", 100.0},   {"", 0.0},              {" 7 ", 7.0},
-        {"12.", 12.0},    {"150", std::nullopt}, {"100.01", std::nullopt}, {"abc", std::nullopt},
-        {"12.345", std::nullopt}, {",5", std::nullopt}, {"1,2,3", std::nullopt}, {"-5", std::nullopt},
+        {"20", 20.0},
+        {"18,5", 18.5},
+        {"18.5", 18.5},
+        {"0", 0.0},
+        {"100", 100.0},
+        {"100.00", 100.0},
+        {"", 0.0},
+        {" 7 ", 7.0},
+        {"12.", 12.0},
+        {"150", std::nullopt},
+        {"100.01", std::nullopt},
+        {"abc", std::nullopt},
+        {"12.345", std::nullopt},
+        {",5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"-5", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -64,7 +76,8 @@ TEST(EmitentRules, BillingComparesTheStoredFormsAndVatAsNumbers)
     const QString name = QStringLiteral("Услуги «Нефтьсервис» – топливо");
     const QString stored = EncodeUnicodeEscapes(name);
     EXPECT_FALSE(BillingChanged({true, "NS", name, "18"}, true, "NS", stored, QVariant(18.0)));
-    EXPECT_FALSE(BillingChanged({true, "NS", name, "18,00"}, true, "NS", stored, QVariant(QStringLiteral("18.00"))));
+    EXPECT_FALSE(
+        BillingChanged({true, "NS", name, "18,00"}, true, "NS", stored, QVariant(QStringLiteral("18.00"))));
     EXPECT_FALSE(BillingChanged({false, "", "", ""}, false, "", "", QVariant()));
     EXPECT_TRUE(BillingChanged({true, "NS", name, "18.5"}, true, "NS", stored, QVariant(18.0)));
     EXPECT_TRUE(BillingChanged({false, "NS", name, "18"}, true, "NS", stored, QVariant(18.0)));

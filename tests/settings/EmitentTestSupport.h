@@ -30,12 +30,17 @@ inline QString adminValue(const QString& sql)
 inline void restoreDemoEmitents()
 {
     adminValue(QStringLiteral(
-        "SET client_min_messages = warning; CREATE TABLE IF NOT EXISTS tev.tev_test_emitent_saved AS SELECT * FROM tev.tev_emitent; "
-        "UPDATE tev.tev_emitent e SET (unload, pos_visible, hide_discont, type_change, sharing_folder, e_mail, "
+        "SET client_min_messages = warning; CREATE TABLE IF NOT EXISTS tev.tev_test_emitent_saved AS SELECT "
+        "* FROM tev.tev_emitent; "
+        "UPDATE tev.tev_emitent e SET (unload, pos_visible, hide_discont, type_change, sharing_folder, "
+        "e_mail, "
         "order_unload, order_download, use_http, http_server, http_port, use_http_proxy, http_proxy_server, "
-        "http_proxy_port, use_http_proxy_auth, http_proxy_user, http_proxy_pswd, use_billing, billing_prefix, "
-        "billing_service_name, billing_vat) = (SELECT s.unload, s.pos_visible, s.hide_discont, s.type_change, "
-        "s.sharing_folder, s.e_mail, s.order_unload, s.order_download, s.use_http, s.http_server, s.http_port, "
+        "http_proxy_port, use_http_proxy_auth, http_proxy_user, http_proxy_pswd, use_billing, "
+        "billing_prefix, "
+        "billing_service_name, billing_vat) = (SELECT s.unload, s.pos_visible, s.hide_discont, "
+        "s.type_change, "
+        "s.sharing_folder, s.e_mail, s.order_unload, s.order_download, s.use_http, s.http_server, "
+        "s.http_port, "
         "s.use_http_proxy, s.http_proxy_server, s.http_proxy_port, s.use_http_proxy_auth, s.http_proxy_user, "
         "s.http_proxy_pswd, s.use_billing, s.billing_prefix, s.billing_service_name, s.billing_vat FROM "
         "tev.tev_test_emitent_saved s WHERE s.emitent_id_web = e.emitent_id_web)"));
@@ -100,11 +105,12 @@ class RefusedEmitentUpdate
 public:
     RefusedEmitentUpdate(db::Session& session, const QString& condition) : mSession(session)
     {
-        adminValue(QStringLiteral("CREATE OR REPLACE FUNCTION tev.tev_test_refuse() RETURNS trigger "
-                                  "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'ORA-20001: refused by the "
-                                  "test'; END $$; CREATE TRIGGER tev_test_refuse BEFORE UPDATE ON "
-                                  "tev.tev_emitent FOR EACH ROW WHEN (%1) EXECUTE FUNCTION tev.tev_test_refuse()")
-                       .arg(condition));
+        adminValue(
+            QStringLiteral("CREATE OR REPLACE FUNCTION tev.tev_test_refuse() RETURNS trigger "
+                           "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'ORA-20001: refused by the "
+                           "test'; END $$; CREATE TRIGGER tev_test_refuse BEFORE UPDATE ON "
+                           "tev.tev_emitent FOR EACH ROW WHEN (%1) EXECUTE FUNCTION tev.tev_test_refuse()")
+                .arg(condition));
     }
     ~RefusedEmitentUpdate()
     {

@@ -1,6 +1,3 @@
-#include "TfrmOrderDownload.h"
-#include "TfrmOrderUnload.h"
-
 #include "Catalogue.h"
 #include "EmitentTestSupport.h"
 #include "EmitentTexts.h"
@@ -9,6 +6,8 @@
 #include "RecordingPresenter.h"
 #include "ScriptedModalRunner.h"
 #include "TfrmEmitentSelection.h"
+#include "TfrmOrderDownload.h"
+#include "TfrmOrderUnload.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -40,8 +39,9 @@ TEST(TfrmOrderUnload, StoredPositionsWithGapsAreWrittenAsOneToN)
 {
     REQUIRE_PG();
     EmitentModule m;
-    adminValue(QStringLiteral("UPDATE tev.tev_emitent SET order_unload = order_unload * 10 WHERE emitent_id_web "
-                              "IN (1,4,7,8,9)"));
+    adminValue(
+        QStringLiteral("UPDATE tev.tev_emitent SET order_unload = order_unload * 10 WHERE emitent_id_web "
+                       "IN (1,4,7,8,9)"));
     TfrmOrderUnload w(*m.dm);
     EXPECT_EQ(shown(w.list(), TfrmOrderUnload::kNumber), QStringLiteral("1,2,4,5,6"));
     EXPECT_EQ(w.model().writes().size(), 5) << "every row is sent";

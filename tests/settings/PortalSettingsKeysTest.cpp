@@ -1,4 +1,5 @@
 #include "PortalSettingsKeys.h"
+
 #include "PortalSettingsTestValues.h"
 
 #include <QSet>
@@ -94,7 +95,8 @@ TEST(PortalSettingsKeysTest, ControlsStoreTheirTexts)
     EXPECT_EQ(stored("TYPE_BLOCK_DESCRIBE", {false, 1}), QStringLiteral("-1"));
     EXPECT_EQ(stored("TYPE_BLOCK_DESCRIBE", {true, 1}), QStringLiteral("1"));
     // Lines are stored with CR LF, whatever the edit gave, and the whole text trimmed.
-    EXPECT_EQ(stored("EMT_CONTACTS", {false, -1, 0, QStringLiteral("\n a\nb\r\nc \n")}), QStringLiteral("a\r\nb\r\nc"));
+    EXPECT_EQ(stored("EMT_CONTACTS", {false, -1, 0, QStringLiteral("\n a\nb\r\nc \n")}),
+              QStringLiteral("a\r\nb\r\nc"));
     EXPECT_EQ(stored("FB_SMTP_PORT", {false, -1, 0, QStringLiteral(" 25 ")}), QStringLiteral("25"));
     EXPECT_EQ(stored("PSW_MIN_LENGTH", {false, -1, 31}), QStringLiteral("30"));
 }

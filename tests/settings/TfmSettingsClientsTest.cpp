@@ -1,10 +1,9 @@
-#include "TfmSettings.h"
-
 #include "../clients/ClientsTestSupport.h"
 #include "ClientsQuery.h"
 #include "Query.h"
 #include "RecordingPresenter.h"
 #include "ScriptedModalRunner.h"
+#include "TfmSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +19,8 @@ protected:
         WorkAreaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        reportName = adminValue(QStringLiteral("SELECT param_val FROM tev.tev_configs WHERE param_name = 'SHOW_REPORT_NAME'"));
+        reportName = adminValue(
+            QStringLiteral("SELECT param_val FROM tev.tev_configs WHERE param_name = 'SHOW_REPORT_NAME'"));
         area->ChooseStartEmitent();
         area->OpenEmitentList(area->CurrentEmitentId());
         area->OpenEmitentData();

@@ -45,43 +45,49 @@ QString configsDump()
 
 QString config(const char* key)
 {
-    return admin(QStringLiteral("SELECT coalesce((SELECT param_val FROM tev.tev_configs WHERE param_name = '%1'), "
-                                "'<missing>')")
-                     .arg(QString::fromLatin1(key)));
+    return admin(
+        QStringLiteral("SELECT coalesce((SELECT param_val FROM tev.tev_configs WHERE param_name = '%1'), "
+                       "'<missing>')")
+            .arg(QString::fromLatin1(key)));
 }
 
 // A key's row: its value, "<null>" for a row without one, "<missing>" for no row.
 QString storedRow(const char* key)
 {
-    return admin(QStringLiteral("SELECT coalesce((SELECT coalesce(param_val, '<null>') FROM tev.tev_configs WHERE "
-                                "param_name = '%1'), '<missing>')")
-                     .arg(QString::fromLatin1(key)));
+    return admin(
+        QStringLiteral("SELECT coalesce((SELECT coalesce(param_val, '<null>') FROM tev.tev_configs WHERE "
+                       "param_name = '%1'), '<missing>')")
+            .arg(QString::fromLatin1(key)));
 }
 
 void storeConfig(const char* key, const QString& value)
 {
-    admin(QStringLiteral("INSERT INTO tev.tev_configs VALUES ('%1', $v$%2$v$) ON CONFLICT (param_name) DO UPDATE "
-                         "SET param_val = excluded.param_val")
+    admin(QStringLiteral(
+              "INSERT INTO tev.tev_configs VALUES ('%1', $v$%2$v$) ON CONFLICT (param_name) DO UPDATE "
+              "SET param_val = excluded.param_val")
               .arg(QString::fromLatin1(key), value));
 }
 
 void dropConfig(const char* key)
 {
-    admin(QStringLiteral("DELETE FROM tev.tev_configs WHERE param_name = '%1'").arg(QString::fromLatin1(key)));
+    admin(
+        QStringLiteral("DELETE FROM tev.tev_configs WHERE param_name = '%1'").arg(QString::fromLatin1(key)));
 }
 
 QString templateText(int id, int lang)
 {
-    return admin(QStringLiteral("SELECT coalesce((SELECT convert_from(template_header, 'UTF8') || '|' || "
-                                "convert_from(template_message, 'UTF8') FROM tev.tev_feedback_templates WHERE id = %1 "
-                                "AND lang_id = %2), '<missing>')")
-                     .arg(id)
-                     .arg(lang));
+    return admin(
+        QStringLiteral("SELECT coalesce((SELECT convert_from(template_header, 'UTF8') || '|' || "
+                       "convert_from(template_message, 'UTF8') FROM tev.tev_feedback_templates WHERE id = %1 "
+                       "AND lang_id = %2), '<missing>')")
+            .arg(id)
+            .arg(lang));
 }
 
 QString sortType()
 {
-    return admin(QStringLiteral("SELECT coalesce((SELECT pos_sort_type::text FROM tev.tev_web_settings), '0')"));
+    return admin(
+        QStringLiteral("SELECT coalesce((SELECT pos_sort_type::text FROM tev.tev_web_settings), '0')"));
 }
 
 // The portal's settings, templates, sort choice and feedback types as a test found them, put back
@@ -91,11 +97,10 @@ class SavedPortal
 public:
     SavedPortal()
     {
-        admin(QStringLiteral(
-            "DROP TABLE IF EXISTS public.st_configs, public.st_templates, public.st_web; "
-            "CREATE TABLE public.st_configs AS SELECT * FROM tev.tev_configs; "
-            "CREATE TABLE public.st_templates AS SELECT * FROM tev.tev_feedback_templates; "
-            "CREATE TABLE public.st_web AS SELECT * FROM tev.tev_web_settings"));
+        admin(QStringLiteral("DROP TABLE IF EXISTS public.st_configs, public.st_templates, public.st_web; "
+                             "CREATE TABLE public.st_configs AS SELECT * FROM tev.tev_configs; "
+                             "CREATE TABLE public.st_templates AS SELECT * FROM tev.tev_feedback_templates; "
+                             "CREATE TABLE public.st_web AS SELECT * FROM tev.tev_web_settings"));
     }
     ~SavedPortal()
     {
@@ -116,10 +121,11 @@ public:
     RefusedWrite(db::Session& session, const QString& table, const QString& condition)
         : mSession(session), mTable(table)
     {
-        admin(QStringLiteral("CREATE OR REPLACE FUNCTION tev.tev_test_refuse() RETURNS trigger LANGUAGE plpgsql "
-                             "AS $$ BEGIN RAISE EXCEPTION 'ORA-20001: refused by the test'; END $$; "
-                             "CREATE TRIGGER tev_test_refuse BEFORE INSERT OR UPDATE ON tev.%1 FOR EACH ROW WHEN "
-                             "(%2) EXECUTE FUNCTION tev.tev_test_refuse()")
+        admin(QStringLiteral(
+                  "CREATE OR REPLACE FUNCTION tev.tev_test_refuse() RETURNS trigger LANGUAGE plpgsql "
+                  "AS $$ BEGIN RAISE EXCEPTION 'ORA-20001: refused by the test'; END $$; "
+                  "CREATE TRIGGER tev_test_refuse BEFORE INSERT OR UPDATE ON tev.%1 FOR EACH ROW WHEN "
+                  "(%2) EXECUTE FUNCTION tev.tev_test_refuse()")
                   .arg(table, condition));
     }
     ~RefusedWrite()
@@ -221,16 +227,17 @@ TEST_F(SettingsWindow, WithoutAnyKeyTheWindowShowsTheDefaultsAndSavesWhatItShows
     w.OkBtn()->click();
     ASSERT_EQ(presenter.count(), 0) << presenter.last().text.toStdString();
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    for (const auto& [key, value] : QList<std::pair<const char*, const char*>>{{"PSW_MIN_LENGTH", "5"},
-                                                                             {"PR_PASSWORD_LENGTH", "8"},
-                                                                             {"BLOCK_WARNING_DAYS", "30"},
-                                                                             {"PSW_ATTEMPTS_COUNT", "5"},
-                                                                             {"USE_EMITENT_PATH", "1"},
-                                                                             {"CAN_SEND_OC_IMM", "0"},
-                                                                             {"TYPE_BLOCK_DESCRIBE", "-1"},
-                                                                             {"USE_FEEDBACK", "0"},
-                                                                             {"AMOUNT_DECIMAL_COUNT", "<null>"},
-                                                                             {"EMT_NAME", "<null>"}})
+    for (const auto& [key, value] :
+         QList<std::pair<const char*, const char*>>{{"PSW_MIN_LENGTH", "5"},
+                                                    {"PR_PASSWORD_LENGTH", "8"},
+                                                    {"BLOCK_WARNING_DAYS", "30"},
+                                                    {"PSW_ATTEMPTS_COUNT", "5"},
+                                                    {"USE_EMITENT_PATH", "1"},
+                                                    {"CAN_SEND_OC_IMM", "0"},
+                                                    {"TYPE_BLOCK_DESCRIBE", "-1"},
+                                                    {"USE_FEEDBACK", "0"},
+                                                    {"AMOUNT_DECIMAL_COUNT", "<null>"},
+                                                    {"EMT_NAME", "<null>"}})
         EXPECT_EQ(storedRow(key), QString::fromLatin1(value)) << key;
 
     TfmSettings& again = open();
@@ -262,11 +269,16 @@ TEST_F(SettingsWindow, StoredValuesOutsideTheControlsAreShownAndSavedAsShown)
     RecordingPresenter presenter;
     TfmSettings& w = open();
     EXPECT_EQ(presenter.count(), 0);
-    auto spin = [&](const char* key) { return qobject_cast<QSpinBox*>(w.control(QString::fromLatin1(key)))->value(); };
-    auto edit = [&](const char* key) { return qobject_cast<QLineEdit*>(w.control(QString::fromLatin1(key)))->text(); };
+    auto spin = [&](const char* key) {
+        return qobject_cast<QSpinBox*>(w.control(QString::fromLatin1(key)))->value();
+    };
+    auto edit = [&](const char* key) {
+        return qobject_cast<QLineEdit*>(w.control(QString::fromLatin1(key)))->text();
+    };
     EXPECT_FALSE(w.state(QStringLiteral("CAN_SEND_OC_IMM")).checked);
     EXPECT_FALSE(w.choiceButton(QStringLiteral("CAN_SEND_OC_IMM"), 0)->isEnabled());
-    EXPECT_EQ(qobject_cast<QComboBox*>(w.control(QStringLiteral("AMOUNT_DECIMAL_COUNT")))->currentIndex(), -1);
+    EXPECT_EQ(qobject_cast<QComboBox*>(w.control(QStringLiteral("AMOUNT_DECIMAL_COUNT")))->currentIndex(),
+              -1);
     EXPECT_EQ(spin("PSW_ATTEMPTS_COUNT"), 1000);
     EXPECT_EQ(spin("ALERT_FAILED_LOGINS"), 0);
     EXPECT_EQ(spin("PSW_MIN_LENGTH"), 5);
@@ -280,20 +292,20 @@ TEST_F(SettingsWindow, StoredValuesOutsideTheControlsAreShownAndSavedAsShown)
     w.OkBtn()->click();
     ASSERT_EQ(presenter.count(), 0) << presenter.last().text.toStdString();
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    for (const auto& [key, value] : QList<std::pair<const char*, QString>>{
-             {"CAN_SEND_OC_IMM", "0"},
-             {"AMOUNT_DECIMAL_COUNT", "<null>"},
-             {"PSW_ATTEMPTS_COUNT", "1000"},
-             {"ALERT_FAILED_LOGINS", "0"},
-             {"PSW_MIN_LENGTH", "5"},
-             {"BLOCK_WARNING_DAYS", "30"},
-             {"PR_PASSWORD_LENGTH", "8"},
-             {"FB_SMTP_PORT", "65535"},
-             {"PR_SMTP_PORT", "1"},
-             {"TYPE_BLOCK_DESCRIBE", "1"},
-             // Texts nobody touched keep their blanks and line ends.
-             {"EMT_NAME", owner},
-             {"EMT_CONTACTS", contacts}})
+    for (const auto& [key, value] :
+         QList<std::pair<const char*, QString>>{{"CAN_SEND_OC_IMM", "0"},
+                                                {"AMOUNT_DECIMAL_COUNT", "<null>"},
+                                                {"PSW_ATTEMPTS_COUNT", "1000"},
+                                                {"ALERT_FAILED_LOGINS", "0"},
+                                                {"PSW_MIN_LENGTH", "5"},
+                                                {"BLOCK_WARNING_DAYS", "30"},
+                                                {"PR_PASSWORD_LENGTH", "8"},
+                                                {"FB_SMTP_PORT", "65535"},
+                                                {"PR_SMTP_PORT", "1"},
+                                                {"TYPE_BLOCK_DESCRIBE", "1"},
+                                                // Texts nobody touched keep their blanks and line ends.
+                                                {"EMT_NAME", owner},
+                                                {"EMT_CONTACTS", contacts}})
         EXPECT_EQ(storedRow(key), value) << key;
 
     // What the administrator types is stored; clearing blocking stores "-1".
@@ -331,7 +343,8 @@ TEST_F(SettingsWindow, EverySaveWritesTheSortChoiceAndFailsWholeWhenThePortalCan
     {
         ~RestoreSort()
         {
-            admin(QStringLiteral("ALTER FUNCTION tev.tev_test_sort() RENAME TO tev_utils__get_current_type_sort"));
+            admin(QStringLiteral(
+                "ALTER FUNCTION tev.tev_test_sort() RENAME TO tev_utils__get_current_type_sort"));
         }
     } restore;
     TfmSettings& again = open();
@@ -363,7 +376,8 @@ TEST_F(SettingsWindow, AWriteFailingPartWayStoresNothingAndKeepsTheWindowWithIts
     w.sortButton(1 - sortBefore.toInt())->click();
     {
         // The key written late in the order fails, after the owner's name went out.
-        RefusedWrite refused(session(), QStringLiteral("tev_configs"), QStringLiteral("NEW.param_name = 'PSW_MIN_LENGTH'"));
+        RefusedWrite refused(session(), QStringLiteral("tev_configs"),
+                             QStringLiteral("NEW.param_name = 'PSW_MIN_LENGTH'"));
         w.accept();
         ASSERT_EQ(presenter.count(), 1);
         EXPECT_TRUE(presenter.last().text.contains(QStringLiteral("refused by the test")));
@@ -401,9 +415,7 @@ TEST_F(SettingsWindow, ApplyChecksTheFieldsAndStopsAtTheFirstFailure)
     auto edit = [](TfmSettings& w, const char* key) {
         return qobject_cast<QLineEdit*>(w.control(QString::fromLatin1(key)));
     };
-    auto box = [](TfmSettings& w, const char* key, bool on) {
-        w.setState(QString::fromLatin1(key), {on});
-    };
+    auto box = [](TfmSettings& w, const char* key, bool on) { w.setState(QString::fromLatin1(key), {on}); };
     const QList<Row> rows = {
         {"everything filled", [](TfmSettings&) {}, {}, 0, {}},
         {"feedback server empty",
@@ -415,28 +427,29 @@ TEST_F(SettingsWindow, ApplyChecksTheFieldsAndStopsAtTheFirstFailure)
              edit(w, "FB_RECEIVER_EMAIL")->clear();
          },
          mandatory + QStringLiteral("Адрес отправителя"), 1, QStringLiteral("edtFB_SENDER_EMAIL")},
-        {"feedback user with authentication",
-         [&](TfmSettings& w) { edit(w, "FB_SMTP_LOGIN")->clear(); },
+        {"feedback user with authentication", [&](TfmSettings& w) { edit(w, "FB_SMTP_LOGIN")->clear(); },
          mandatory + QStringLiteral("Пользователь"), 1, QStringLiteral("edtFB_SMTP_LOGIN")},
         {"feedback user without authentication",
          [&](TfmSettings& w) {
              edit(w, "FB_SMTP_LOGIN")->clear();
              box(w, "FB_USE_AUTH", false);
          },
-         {}, 0, {}},
+         {},
+         0,
+         {}},
         {"feedback off: its fields may be empty",
          [&](TfmSettings& w) {
              box(w, "USE_FEEDBACK", false);
-             for (const char* key : {"FB_SMTP_SERVER", "FB_SMTP_PORT", "FB_SENDER_EMAIL", "FB_RECEIVER_EMAIL",
-                                     "FB_SMTP_LOGIN"})
+             for (const char* key :
+                  {"FB_SMTP_SERVER", "FB_SMTP_PORT", "FB_SENDER_EMAIL", "FB_RECEIVER_EMAIL", "FB_SMTP_LOGIN"})
                  edit(w, key)->clear();
          },
-         {}, 0, {}},
-        {"recovery port empty",
-         [&](TfmSettings& w) { edit(w, "PR_SMTP_PORT")->clear(); },
+         {},
+         0,
+         {}},
+        {"recovery port empty", [&](TfmSettings& w) { edit(w, "PR_SMTP_PORT")->clear(); },
          mandatory + QStringLiteral("Порт"), 2, QStringLiteral("edtPR_SMTP_PORT")},
-        {"recovery user with authentication",
-         [&](TfmSettings& w) { edit(w, "PR_SMTP_LOGIN")->clear(); },
+        {"recovery user with authentication", [&](TfmSettings& w) { edit(w, "PR_SMTP_LOGIN")->clear(); },
          mandatory + QStringLiteral("Пользователь"), 2, QStringLiteral("edtPR_SMTP_LOGIN")},
         {"port out of range",
          [&](TfmSettings& w) { edit(w, "FB_SMTP_PORT")->setText(QStringLiteral("65536")); },
@@ -447,7 +460,9 @@ TEST_F(SettingsWindow, ApplyChecksTheFieldsAndStopsAtTheFirstFailure)
              edit(w, "PR_SMTP_PORT")->setText(QStringLiteral("smtp"));
              edit(w, "PR_SENDER_EMAIL")->setText(QStringLiteral("portal"));
          },
-         {}, 0, {}},
+         {},
+         0,
+         {}},
         {"addresses mail systems take",
          [&](TfmSettings& w) {
              edit(w, "FB_SENDER_EMAIL")->setText(QStringLiteral("noreply@localhost"));
@@ -455,10 +470,13 @@ TEST_F(SettingsWindow, ApplyChecksTheFieldsAndStopsAtTheFirstFailure)
                  ->setText(QStringLiteral("Администратор <admin@example.com>; admin@почта.рф"));
              edit(w, "PR_SENDER_EMAIL")->setText(QStringLiteral("\"Портал, ТЭВ\" <noreply@tev.example>"));
          },
-         {}, 0, {}},
+         {},
+         0,
+         {}},
         {"one receiver of a list is no address",
          [&](TfmSettings& w) { edit(w, "FB_RECEIVER_EMAIL")->setText(QStringLiteral("a@b.ru; admin")); },
-         QStringLiteral("Неверный адрес электронной почты: admin"), 1, QStringLiteral("edtFB_RECEIVER_EMAIL")},
+         QStringLiteral("Неверный адрес электронной почты: admin"), 1,
+         QStringLiteral("edtFB_RECEIVER_EMAIL")},
         {"sender is no address",
          [&](TfmSettings& w) { edit(w, "PR_SENDER_EMAIL")->setText(QStringLiteral("portal")); },
          QStringLiteral("Неверный адрес электронной почты: portal"), 2, QStringLiteral("edtPR_SENDER_EMAIL")},
@@ -468,7 +486,9 @@ TEST_F(SettingsWindow, ApplyChecksTheFieldsAndStopsAtTheFirstFailure)
          QStringLiteral("edtEMT_NAME")},
         {"owner as long as the store keeps",
          [&](TfmSettings& w) { edit(w, "EMT_NAME")->setText(QString(255, QChar(u'Ж'))); },
-         {}, 0, {}},
+         {},
+         0,
+         {}},
         {"contacts whose line break makes them too long",
          [&](TfmSettings& w) {
              w.setState(QStringLiteral("EMT_CONTACTS"), {false, -1, 0, QString(250, QChar(u'x')) + "\nyyyy"});
@@ -514,9 +534,10 @@ TEST_F(SettingsWindow, FeedbackOnNeedsAtLeastOneType)
     {
         ~RestoreTypes()
         {
-            admin(QStringLiteral("INSERT INTO tev.tev_type_feedback_msg OVERRIDING SYSTEM VALUE SELECT * FROM "
-                                 "public.st_types; INSERT INTO tev.tev_feedback_msg OVERRIDING SYSTEM VALUE SELECT * "
-                                 "FROM public.st_msg; DROP TABLE public.st_msg, public.st_types"));
+            admin(QStringLiteral(
+                "INSERT INTO tev.tev_type_feedback_msg OVERRIDING SYSTEM VALUE SELECT * FROM "
+                "public.st_types; INSERT INTO tev.tev_feedback_msg OVERRIDING SYSTEM VALUE SELECT * "
+                "FROM public.st_msg; DROP TABLE public.st_msg, public.st_types"));
         }
     } restore;
     RecordingPresenter presenter;
@@ -543,7 +564,9 @@ TEST_F(SettingsWindow, TemplatesFollowTheirLanguageAndAskBeforeDroppingEdits)
     QComboBox* languages = w.templateLanguages(TfmSettings::FeedbackTemplates);
     EXPECT_EQ(w.templateLanguage(TfmSettings::FeedbackTemplates), 25);
     EXPECT_EQ(w.templateLanguage(TfmSettings::RecoveryTemplates), 25);
-    EXPECT_EQ(w.templateHeader(1)->text() + "|" + w.templateMessage(1)->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")), russian);
+    EXPECT_EQ(w.templateHeader(1)->text() + "|" +
+                  w.templateMessage(1)->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")),
+              russian);
     EXPECT_FALSE(w.templatesChanged(TfmSettings::FeedbackTemplates));
     const int englishRow = languages->findData(9);
     const int russianRow = languages->findData(25);
@@ -634,8 +657,10 @@ TEST_F(SettingsWindow, FeedbackTypesAreAddedEditedAndDeletedAtOnce)
     EXPECT_EQ(types->recordCount(), count + 1);
     EXPECT_EQ(types->asString(QStringLiteral("TYPE_NAME_ANSI")), QStringLiteral("Вопрос по счетам"));
     const int added = int(types->asInteger(QStringLiteral("TYPE_ID")));
-    EXPECT_EQ(admin(QStringLiteral("SELECT type_name FROM tev.tev_type_feedback_msg WHERE type_id = %1").arg(added)),
-              QStringLiteral("Вопрос по счетам"));
+    EXPECT_EQ(
+        admin(
+            QStringLiteral("SELECT type_name FROM tev.tev_type_feedback_msg WHERE type_id = %1").arg(added)),
+        QStringLiteral("Вопрос по счетам"));
 
     // Editing renames the type and opens its translations.
     runner.answer = [](QDialog& d) {
@@ -679,7 +704,8 @@ TEST_F(SettingsWindow, FeedbackTypesAreAddedEditedAndDeletedAtOnce)
     w.action(TfmSettings::Cmd::acAddFeedbackType)->trigger();
     w.reject();
     session().rollback();
-    EXPECT_EQ(admin(QStringLiteral("SELECT count(*) FROM tev.tev_type_feedback_msg WHERE type_name = 'Жалоба на АЗС'")),
+    EXPECT_EQ(admin(QStringLiteral(
+                  "SELECT count(*) FROM tev.tev_type_feedback_msg WHERE type_name = 'Жалоба на АЗС'")),
               QStringLiteral("1"));
     admin(QStringLiteral("DELETE FROM tev.tev_phrases WHERE type_id = 4 AND id IN (SELECT type_id FROM "
                          "tev.tev_type_feedback_msg WHERE type_name = 'Жалоба на АЗС'); DELETE FROM "
@@ -690,7 +716,9 @@ TEST_F(SettingsWindow, SwitchesEnableWhatBelongsToThem)
 {
     TfmSettings& w = open();
     auto enabled = [&](const char* key) { return w.control(QString::fromLatin1(key))->isEnabled(); };
-    auto click = [&](const char* key) { qobject_cast<QAbstractButton*>(w.control(QString::fromLatin1(key)))->click(); };
+    auto click = [&](const char* key) {
+        qobject_cast<QAbstractButton*>(w.control(QString::fromLatin1(key)))->click();
+    };
     w.setState(QStringLiteral("USE_FEEDBACK"), {true});
     w.setState(QStringLiteral("FB_USE_AUTH"), {false});
     EXPECT_TRUE(enabled("FB_SMTP_SERVER"));
@@ -727,8 +755,9 @@ TEST_F(SettingsWindow, SwitchesEnableWhatBelongsToThem)
     w.choiceButton(QStringLiteral("TYPE_BLOCK_DESCRIBE"), 1)->click();
     click("TYPE_BLOCK_DESCRIBE");
     EXPECT_FALSE(w.choiceButton(QStringLiteral("TYPE_BLOCK_DESCRIBE"), 1)->isChecked());
-    EXPECT_EQ(ToStored(Key(QStringLiteral("TYPE_BLOCK_DESCRIBE")), w.state(QStringLiteral("TYPE_BLOCK_DESCRIBE"))),
-              QStringLiteral("-1"));
+    EXPECT_EQ(
+        ToStored(Key(QStringLiteral("TYPE_BLOCK_DESCRIBE")), w.state(QStringLiteral("TYPE_BLOCK_DESCRIBE"))),
+        QStringLiteral("-1"));
 
     w.setState(QStringLiteral("ADV_PASS_SECUR"), {false});
     EXPECT_FALSE(enabled("PSW_MIN_LENGTH"));

@@ -124,7 +124,8 @@ TEST(TfrmEmitentSelect, TheManagerHasNoOrderCommandsTheAdministratorOpensBothOrd
     for (const char* name : {Cmd::actOrderUpdate, Cmd::acOrderDownload, Cmd::actEditLimits})
         w.action(name)->trigger();
     EXPECT_EQ(runner.dialogs, (QStringList{"TfrmOrderUnload", "TfrmOrderDownload", "TfrmLimitsEdit"}));
-    EXPECT_EQ(runner.titles.mid(0, 2), (QStringList{lang::tr(u"rstrOrderUpdate"), lang::tr(u"rstrOrderDownload")}));
+    EXPECT_EQ(runner.titles.mid(0, 2),
+              (QStringList{lang::tr(u"rstrOrderUpdate"), lang::tr(u"rstrOrderDownload")}));
     w.close();
 }
 
@@ -264,8 +265,8 @@ TEST(TfrmEmitentSelect, BillingRefusesWhatCannotBeStoredAndStoresTheRest)
             const int before = presenter.count();
             d.btnApply()->click();
             refusals << (d.result() == QDialog::Accepted ? QStringLiteral("accepted")
-                         : presenter.count() > before ? presenter.last().text
-                                                      : QStringLiteral("silent"));
+                         : presenter.count() > before    ? presenter.last().text
+                                                         : QStringLiteral("silent"));
         };
         refusedWith(QStringLiteral("A/B"), QStringLiteral("20"));
         refusedWith(QStringLiteral("ABCD"), QStringLiteral("20"));
@@ -279,8 +280,9 @@ TEST(TfrmEmitentSelect, BillingRefusesWhatCannotBeStoredAndStoresTheRest)
     });
     m.go(2);
     w.action(Cmd::actBillingSettingsEdit)->trigger();
-    EXPECT_EQ(refusals, (QStringList{lang::tr(u"vrstrPrefixInvalidChar"),
-                                     emitenttext::tooLong(lang::tr(u"vrstrPrefix"), 3), emitenttext::badVat()}));
+    EXPECT_EQ(refusals,
+              (QStringList{lang::tr(u"vrstrPrefixInvalidChar"),
+                           emitenttext::tooLong(lang::tr(u"vrstrPrefix"), 3), emitenttext::badVat()}));
     EXPECT_EQ(emitentColumns("use_billing, billing_prefix, billing_vat", "2"), QStringLiteral("1|A1-|12.50"));
     EXPECT_EQ(emitentColumns("billing_service_name", "2"), EncodeUnicodeEscapes(name));
 

@@ -49,7 +49,8 @@ PgFixture::PgFixture()
         mReason = QStringLiteral("no PostgreSQL harness (run the tests through scripts/test.sh)");
         return;
     }
-    mDatabase = QStringLiteral("t_%1_%2").arg(qint64(getpid())).arg(QRandomGenerator::global()->bounded(1000000));
+    mDatabase =
+        QStringLiteral("t_%1_%2").arg(qint64(getpid())).arg(QRandomGenerator::global()->bounded(1000000));
     runAdmin(adminConninfo(QStringLiteral("postgres")),
              QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(mDatabase, templ));
 

@@ -43,8 +43,8 @@ private:
 };
 
 // Skips the current test when no PostgreSQL harness is running.
-#define REQUIRE_PG()                                                                                       \
-    do {                                                                                                   \
-        if (!PgFixture::instance().available())                                                            \
-            GTEST_SKIP() << PgFixture::instance().skipReason().toStdString();                              \
+#define REQUIRE_PG()                                                                                         \
+    do {                                                                                                     \
+        if (!PgFixture::instance().available())                                                              \
+            GTEST_SKIP() << PgFixture::instance().skipReason().toStdString();                                \
     } while (0)

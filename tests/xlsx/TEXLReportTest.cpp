@@ -346,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(Logins, LoginsTest, testing::Values(true, false),
 TEST_F(ReportTest, RowsGrowToTheirWrappedTexts)
 {
     const QString access = QStringLiteral("только к своим картам и всем счетам клиента");
-    const QString longName = QStringLiteral("Общество с ограниченной ответственностью ") + QString(160, QChar(u'Ж'));
+    const QString longName =
+        QStringLiteral("Общество с ограниченной ответственностью ") + QString(160, QChar(u'Ж'));
     ReportMemTable table;
     table.addColumn("CLIENT_NAME", ColumnType::Text);
     table.addColumn("LOGIN", ColumnType::Text);
