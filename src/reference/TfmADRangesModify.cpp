@@ -65,7 +65,13 @@ TfmADRangesModify::TfmADRangesModify(QWidget* parent)
     ui->btnCancel->setText(lang::tr(u"rstrCanceling"));
 }
 
-TfmADRangesModify::~TfmADRangesModify() = default;
+TfmADRangesModify::~TfmADRangesModify()
+{
+    // A dialog destroyed while shown hides after `ui` is gone, and the field losing the focus then
+    // would re-show its number through it.
+    for (QLineEdit* edit : {ui->edFrom, ui->edTo, ui->edPercent})
+        disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
+}
 
 QLineEdit* TfmADRangesModify::FromEdit() const
 {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -90,6 +91,16 @@ TEST(TypedNumber, ReadWithTheLocaleSeparatorsOnly)
             EXPECT_EQ(n->value, *t.value);
         }
     }
+}
+
+TEST(TfmADRangesModify, DestroyedWhileShownWithAFieldInFocus)
+{
+    auto d = std::make_unique<TfmADRangesModify>();
+    d->FromEdit()->setText("100000000");
+    showActive(*d);
+    d->FromEdit()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->FromEdit()->hasFocus(); }));
+    d.reset(); // the field's focus-out arrives while the dialog is being destroyed
 }
 
 TEST(TfmADRangesModify, ApplyRefusesEmptyAndOversizedFields)
