@@ -7,9 +7,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace {
-
-QString runAdmin(const QString& conninfo, const QString& sql)
+QString PgFixture::runSql(const QString& conninfo, const QString& sql)
 {
     PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
     if (PQstatus(conn) != CONNECTION_OK) {
@@ -30,8 +28,6 @@ QString runAdmin(const QString& conninfo, const QString& sql)
     return value;
 }
 
-} // namespace
-
 PgFixture& PgFixture::instance()
 {
     static PgFixture fixture;
@@ -51,8 +47,8 @@ PgFixture::PgFixture()
     }
     mDatabase =
         QStringLiteral("t_%1_%2").arg(qint64(getpid())).arg(QRandomGenerator::global()->bounded(1000000));
-    runAdmin(adminConninfo(QStringLiteral("postgres")),
-             QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(mDatabase, templ));
+    runSql(adminConninfo(QStringLiteral("postgres")),
+           QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(mDatabase, templ));
 
     const QString serviceFile = mDir.filePath(QStringLiteral("pg_service.conf"));
     QFile f(serviceFile);
@@ -72,8 +68,8 @@ PgFixture::~PgFixture()
     if (!mReady)
         return;
     try {
-        runAdmin(adminConninfo(QStringLiteral("postgres")),
-                 QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(mDatabase));
+        runSql(adminConninfo(QStringLiteral("postgres")),
+               QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(mDatabase));
     } catch (...) {
     }
 }
@@ -88,7 +84,7 @@ QString PgFixture::adminConninfo(const QString& database) const
 
 QString PgFixture::adminQuery(const QString& sql)
 {
-    return runAdmin(adminConninfo(mDatabase), sql);
+    return runSql(adminConninfo(mDatabase), sql);
 }
 
 std::unique_ptr<db::Session> PgFixture::connect(const QString& user, const QString& password)

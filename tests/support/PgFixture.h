@@ -25,6 +25,8 @@ public:
                                          const QString& password = QString());
     // Runs SQL as the cluster's superuser on the fixture's database; returns the first value.
     QString adminQuery(const QString& sql);
+    // Runs SQL on any database through a libpq connection string; returns the first value.
+    static QString runSql(const QString& conninfo, const QString& sql);
 
     ~PgFixture();
 

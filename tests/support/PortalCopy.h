@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <libpq-fe.h>
 #include <stdexcept>
 
 class PortalCopy
@@ -65,24 +64,7 @@ private:
     }
     static QString run(const QString& conninfo, const QString& sql)
     {
-        PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
-        if (PQstatus(conn) != CONNECTION_OK) {
-            const QString message = QString::fromUtf8(PQerrorMessage(conn));
-            PQfinish(conn);
-            throw std::runtime_error(("admin connection failed: " + message).toStdString());
-        }
-        PGresult* r = PQexec(conn, sql.toUtf8().constData());
-        const ExecStatusType status = PQresultStatus(r);
-        const QString value = status == PGRES_TUPLES_OK && PQntuples(r) > 0 && PQnfields(r) > 0
-                                  ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                                  : QString();
-        const QString error = QString::fromUtf8(PQresultErrorMessage(r));
-        PQclear(r);
-        PQfinish(conn);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-            throw std::runtime_error(
-                ("admin statement failed: " + error + "\n" + sql.left(2000)).toStdString());
-        return value;
+        return PgFixture::runSql(conninfo, sql);
     }
 
     QString mDatabase;
