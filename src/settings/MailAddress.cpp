@@ -41,10 +41,10 @@ bool isLocalPart(QStringView local)
     return true;
 }
 
-bool isAddrSpec(QStringView spec)
+bool isBareAddress(QStringView address)
 {
-    const qsizetype at = spec.lastIndexOf(u'@');
-    return at > 0 && isLocalPart(spec.left(at)) && isDomain(spec.mid(at + 1));
+    const qsizetype at = address.lastIndexOf(u'@');
+    return at > 0 && isLocalPart(address.left(at)) && isDomain(address.mid(at + 1));
 }
 
 } // namespace
@@ -93,11 +93,11 @@ bool IsAddress(const QString& text)
     if (quoted)
         return false;
     if (open < 0)
-        return isAddrSpec(t);
+        return isBareAddress(t);
     if (!t.endsWith(u'>'))
         return false;
-    const QStringView spec = QStringView(t).mid(open + 1, t.size() - open - 2).trimmed();
-    return !spec.contains(u'<') && !spec.contains(u'>') && isAddrSpec(spec);
+    const QStringView address = QStringView(t).mid(open + 1, t.size() - open - 2).trimmed();
+    return !address.contains(u'<') && !address.contains(u'>') && isBareAddress(address);
 }
 
 QString FirstBad(const QString& field)
