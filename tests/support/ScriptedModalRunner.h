@@ -1,8 +1,12 @@
 #pragma once
 
 #include "ModalRunner.h"
+#include "TTranslator.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,6 +25,7 @@ public:
     {
         dialogs << QString::fromLatin1(dialog.metaObject()->className());
         titles << dialog.windowTitle();
+        shotIfAsked(dialog);
         return answer ? answer(dialog) : int(QDialog::Rejected);
     }
 
@@ -29,6 +34,29 @@ public:
     QStringList titles;
 
 private:
+    // TEV_WINDOW_SHOTS=DIR keeps a picture of the first showing of each dialog in each language, so
+    // that a window's look can be compared before and after a change to it.
+    static void shotIfAsked(QDialog& dialog)
+    {
+        const QString dir = qEnvironmentVariable("TEV_WINDOW_SHOTS");
+        if (dir.isEmpty())
+            return;
+        const QString file = QFileInfo(lang::TTranslator::instance().languageFile()).completeBaseName();
+        const QString path =
+            QDir(dir).filePath(QStringLiteral("%1-%2.png")
+                                   .arg(QString::fromLatin1(dialog.metaObject()->className()),
+                                        file.isEmpty() ? QStringLiteral("default") : file));
+        if (QFileInfo::exists(path))
+            return;
+        QDir().mkpath(dir);
+        const bool wasVisible = dialog.isVisible();
+        dialog.show();
+        QApplication::processEvents();
+        dialog.grab().save(path);
+        if (!wasVisible)
+            dialog.hide();
+    }
+
     framework::ModalRunner* mPrevious;
 };
 
