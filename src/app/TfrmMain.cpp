@@ -13,6 +13,7 @@
 #include "IniFile.h"
 #include "MainRules.h"
 #include "MessageDialogs.h"
+#include "Mnemonics.h"
 #include "ModalRunner.h"
 #include "OraError.h"
 #include "Package.h"
@@ -645,6 +646,8 @@ void TfrmMain::ApplyLanguage()
     mWorkArea->ApplyLanguage();
     updateCaption();
     updateStatusBar();
+    if (framework::MnemonicKeeper::active() && isVisible())
+        framework::assignMnemonics(this);
 }
 
 void TfrmMain::updateCaption()

@@ -4,6 +4,7 @@
 #include "FrameworkFiles.h"
 #include "IniFile.h"
 #include "MessageDialogs.h"
+#include "Mnemonics.h"
 #include "Screenshot.h"
 #include "TTranslator.h"
 #include "TdmMain.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     app.setApplicationName(QStringLiteral("TEV Web Admin"));
+    app.installEventFilter(new framework::MnemonicKeeper(&app));
     const QString screenshot = qEnvironmentVariable("TEV_SCREENSHOT");
     if (!screenshot.isEmpty())
         Screenshot::startWatchdog(screenshot);

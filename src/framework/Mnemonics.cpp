@@ -1,0 +1,215 @@
+#include "Mnemonics.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+
+namespace framework {
+
+namespace {
+
+// The letter after a lone '&', or a null character when the text has no marker.
+QChar markedLetter(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        // A lone '&' before a space or sign is meant as shown.
+        if (text[i + 1].isLetterOrNumber())
+            return text[i + 1];
+    }
+    return {};
+}
+
+bool eligible(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+} // namespace
+
+QString withMnemonic(const QString& text, QString& used)
+{
+    if (const QChar marked = markedLetter(text); !marked.isNull()) {
+        used += marked.toLower();
+        return text;
+    }
+    // Every '&' left is shown as it stands; doubled, it stays so next to the marker.
+    QString escaped;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        escaped += text[i];
+        if (text[i] == u'&') {
+            escaped += u'&';
+            if (i + 1 < text.size() && text[i + 1] == u'&')
+                ++i;
+        }
+    }
+    // First letters of words first, then any letter.
+    qsizetype chosen = -1;
+    for (int pass = 0; pass < 2 && chosen < 0; ++pass)
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            const QChar c = escaped[i];
+            const bool wordStart = i == 0 || !escaped[i - 1].isLetterOrNumber();
+            if (eligible(c) && (pass == 1 || wordStart) && !used.contains(c.toLower())) {
+                chosen = i;
+                break;
+            }
+        }
+    if (chosen < 0)
+        return escaped;
+    used += escaped[chosen].toLower();
+    escaped.insert(chosen, QLatin1Char('&'));
+    return escaped;
+}
+
+QString withoutMnemonic(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+namespace {
+
+struct Caption
+{
+    QWidget* widget;
+    QPoint at;
+    std::function<QString()> get;
+    std::function<void(const QString&)> set;
+};
+
+bool readsBefore(const Caption& a, const Caption& b)
+{
+    // Same line when the tops are within half a line of each other.
+    if (std::abs(a.at.y() - b.at.y()) > 8)
+        return a.at.y() < b.at.y();
+    return a.at.x() < b.at.x();
+}
+
+} // namespace
+
+void assignMnemonics(QWidget* window)
+{
+    if (!window)
+        return;
+    std::vector<Caption> captions;
+    auto add = [&](QWidget* w, std::function<QString()> get, std::function<void(const QString&)> set) {
+        captions.push_back({w, w->mapTo(window, QPoint(0, 0)), std::move(get), std::move(set)});
+    };
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() && label->textFormat() != Qt::RichText && !label->text().isEmpty())
+            add(
+                label, [label] { return label->text(); }, [label](const QString& t) { label->setText(t); });
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        // Icon-only tool buttons and the buttons of a tab bar have no caption of their own.
+        if (button->text().isEmpty() || qobject_cast<QTabBar*>(button->parentWidget()))
+            continue;
+        if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->defaultAction())
+            continue;
+        add(
+            button, [button] { return button->text(); }, [button](const QString& t) { button->setText(t); });
+    }
+    for (QGroupBox* box : window->findChildren<QGroupBox*>())
+        if (box->isCheckable() && !box->title().isEmpty())
+            add(
+                box, [box] { return box->title(); }, [box](const QString& t) { box->setTitle(t); });
+    for (QTabBar* tabs : window->findChildren<QTabBar*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            add(
+                tabs, [tabs, i] { return tabs->tabText(i); },
+                [tabs, i](const QString& t) { tabs->setTabText(i, t); });
+    std::stable_sort(captions.begin(), captions.end(), readsBefore);
+    QString used;
+    // Markers already in place are kept, so they are counted first.
+    for (const Caption& c : captions)
+        if (const QChar marked = markedLetter(c.get()); !marked.isNull())
+            used += marked.toLower();
+    for (const Caption& c : captions) {
+        const QString text = c.get();
+        if (markedLetter(text).isNull())
+            c.set(withMnemonic(text, used));
+    }
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+        assignMnemonics(bar);
+}
+
+namespace {
+
+void assignToActions(const QList<QAction*>& actions)
+{
+    QString used;
+    for (QAction* a : actions)
+        if (const QChar marked = markedLetter(a->text()); !marked.isNull())
+            used += marked.toLower();
+    for (QAction* a : actions)
+        if (!a->isSeparator() && !a->text().isEmpty() && markedLetter(a->text()).isNull())
+            a->setText(withMnemonic(a->text(), used));
+}
+
+} // namespace
+
+void assignMnemonics(QMenu* menu)
+{
+    if (menu)
+        assignToActions(menu->actions());
+}
+
+void assignMnemonics(QMenuBar* bar)
+{
+    if (!bar)
+        return;
+    assignToActions(bar->actions());
+}
+
+namespace {
+int gKeepers = 0;
+}
+
+MnemonicKeeper::MnemonicKeeper(QObject* parent) : QObject(parent)
+{
+    ++gKeepers;
+}
+
+MnemonicKeeper::~MnemonicKeeper()
+{
+    --gKeepers;
+}
+
+bool MnemonicKeeper::active()
+{
+    return gKeepers > 0;
+}
+
+bool MnemonicKeeper::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (auto* menu = qobject_cast<QMenu*>(widget))
+            assignMnemonics(menu);
+        else if (widget->isWindow())
+            assignMnemonics(widget);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace framework
