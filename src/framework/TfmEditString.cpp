@@ -63,6 +63,8 @@ int EditStringDialog(const QString& caption, int maxLength, QString& text, QWidg
     TfmEditString dialog(parent);
     dialog.ensureCreated();
     dialog.setWindowTitle(caption);
+    // The one field has no label of its own: the caption says what it holds.
+    dialog.edtText()->setAccessibleName(caption);
     // The limit is on typing: a stored text longer than it is shown and kept whole.
     const QString stored = DecodeUnicodeEscapes(text);
     dialog.setMaxLength(maxLength > 0 ? qMax(maxLength, int(stored.size())) : maxLength);

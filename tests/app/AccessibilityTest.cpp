@@ -7,6 +7,7 @@
 #include "ClientsWorkArea.h"
 #include "CommandTable.h"
 #include "DBGrid.h"
+#include "MessageDialogs.h"
 #include "Query.h"
 #include "RecordNavigator.h"
 #include "ScriptedModalRunner.h"
@@ -14,15 +15,25 @@
 #include "TfmRegionConnect.h"
 #include "TfrmClientEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -85,31 +96,52 @@ QStringList unnamedIn(QWidget& window)
     return out;
 }
 
-// Walks a window shown, so that what is hidden is left out, each page of a page set in turn.
-void walkShown(QDialog& dialog, QStringList& unnamed)
+// Says no to every question the walk's commands ask.
+class DecliningPresenter : public lang::MessagePresenter
+{
+public:
+    DecliningPresenter() : mPrevious(&lang::messagePresenter()) { lang::setMessagePresenter(this); }
+    ~DecliningPresenter() override { lang::setMessagePresenter(mPrevious); }
+    int show(const lang::MessageRequest& request) override
+    {
+        for (const auto& button : request.buttons)
+            if (button.first == lang::mrCancel || button.first == lang::mrNo)
+                return button.first;
+        return request.buttons.isEmpty() ? lang::mrCancel : request.buttons.last().first;
+    }
+
+private:
+    lang::MessagePresenter* mPrevious;
+};
+
+using Visit = std::function<void(QDialog& window)>;
+
+// Shows a window, so that what is hidden is left out, and visits it once per page of each page set.
+void visitShown(QDialog& dialog, const Visit& visit)
 {
     dialog.show();
     QApplication::processEvents();
-    unnamed += unnamedIn(dialog);
+    visit(dialog);
     for (QStackedWidget* pages : dialog.findChildren<QStackedWidget*>()) {
         const int shown = pages->currentIndex();
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
             QApplication::processEvents();
-            unnamed += unnamedIn(dialog);
+            visit(dialog);
         }
         pages->setCurrentIndex(shown);
     }
     dialog.hide();
 }
 
-// Walks every window as it opens through the modal seam.
-void walkDialogs(ScriptedModalRunner& runner, QStringList& unnamed)
+// The commands of a window that open a window of their own to add or edit something.
+bool opensAnEditor(const QAction& action)
 {
-    runner.answer = [&unnamed](QDialog& dialog) {
-        walkShown(dialog, unnamed);
-        return int(QDialog::Rejected);
-    };
+    static const QRegularExpression pattern(
+        QStringLiteral("^(ac|act)(Add|Edit|Upd|Ins|BillingSettingsEdit|OrderDownload|OrderUpdate|SelectGroup|"
+                       "SelectSubscriber|"
+                       "ShowEditGroupForNews|EmitentEditParams|EmitentSelect|ADBonusRange)"));
+    return pattern.match(action.objectName()).hasMatch();
 }
 
 QAction* languageItem(TfrmMain& w, int id)
@@ -118,6 +150,169 @@ QAction* languageItem(TfrmMain& w, int id)
         if (a->data().toInt() == id)
             return a;
     return nullptr;
+}
+
+// Opens every window of the console in one language: the sign-in dialogs, every window of the main
+// window's and the clients area's command tables, and the add and edit windows those open in turn.
+// Every window is declined, so nothing is written. Returns the classes of the windows opened.
+QStringList walkEveryWindow(Console& c, TfrmMain& w, const Visit& visit)
+{
+    DecliningPresenter declining;
+    QStringList opened;
+    {
+        // The regional sign-in with its connection panel open as well.
+        ScriptedModalRunner signIn;
+        signIn.answer = [&visit](QDialog& dialog) {
+            visitShown(dialog, visit);
+            if (auto* regional = dynamic_cast<TfmRegionConnect*>(&dialog)) {
+                regional->btnSetupConnectClick();
+                visitShown(dialog, visit);
+            }
+            return int(QDialog::Rejected);
+        };
+        db::Session session;
+        TfmNormalConnect().execute(session);
+        TfmRegionConnect().execute(session);
+        opened += signIn.dialogs;
+    }
+    ScriptedModalRunner runner;
+    int depth = 0;
+    runner.answer = [&](QDialog& dialog) {
+        visitShown(dialog, visit);
+        if (depth == 0) {
+            ++depth;
+            dialog.show(); // its commands look at what is shown
+            QApplication::processEvents();
+            for (QAction* a : dialog.findChildren<QAction*>())
+                if (opensAnEditor(*a) && a->isEnabled())
+                    a->trigger();
+            dialog.hide();
+            --depth;
+        }
+        return int(QDialog::Rejected);
+    };
+    const QSet<QString> noWindow = {"actReconnect", "actChangeScheme", "actExit", "actRegisterServices"};
+    for (const MainCommand& command : MainCommands()) {
+        const QString name = QString::fromLatin1(command.name);
+        if (!noWindow.contains(name))
+            w.command(name)->trigger();
+    }
+    w.couponsArchiveItem()->trigger();
+    ClientsWorkArea& area = c.area();
+    area.qryClients()->locate(ClientsQuery::kIdField, 7);
+    for (QAction* a : {area.actEditClient(), area.acEditClientKind(), area.actEditMaxLimits()})
+        a->trigger();
+    for (auto [pane, add, edit] :
+         {std::tuple{area.actShowLogins(), area.acAddLogin(), area.actEditLogin()},
+          std::tuple{area.actShowDescribes(), area.actAddDescribe(), area.actEditDescribe()}}) {
+        pane->trigger();
+        QApplication::processEvents();
+        add->trigger();
+        if (edit->isEnabled())
+            edit->trigger();
+    }
+    if (area.actEditPassLogin()->isEnabled())
+        area.actEditPassLogin()->trigger();
+    opened += runner.dialogs;
+    return opened;
+}
+
+// The fields Tab stops at: what a person types into or ticks.
+bool isField(QWidget* w)
+{
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (qobject_cast<QLineEdit*>(w))
+        return !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+               !qobject_cast<QComboBox*>(w->parentWidget());
+    return qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QCheckBox*>(w);
+}
+
+void readLayout(QLayout* layout, QList<QWidget*>& out);
+
+// A widget's fields in reading order: the widget itself, or what its layout holds, or (without a
+// layout) its children by position.
+void readWidget(QWidget* w, QList<QWidget*>& out)
+{
+    if (isField(w)) {
+        out << w;
+        return;
+    }
+    if (w->layout()) {
+        readLayout(w->layout(), out);
+        return;
+    }
+    QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
+        return a->y() + a->height() / 2 < b->y() || (a->y() < b->y() + b->height() / 2 && a->x() < b->x());
+    });
+    for (QWidget* child : children)
+        readWidget(child, out);
+}
+
+// A layout is read as it is laid out: a box in its direction, a grid or form row by row, so that a
+// column of fields in a row of columns is read before the next column.
+void readLayout(QLayout* layout, QList<QWidget*>& out)
+{
+    QList<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    for (int i = 0; i < layout->count(); ++i) {
+        std::pair<int, int> at{0, i};
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            at = {row, column};
+        } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            int row = 0;
+            QFormLayout::ItemRole role{};
+            form->getItemPosition(i, &row, &role);
+            at = {row, int(role)};
+        } else if (auto* box = qobject_cast<QBoxLayout*>(layout);
+                   box && (box->direction() == QBoxLayout::RightToLeft ||
+                           box->direction() == QBoxLayout::BottomToTop)) {
+            at = {0, -i};
+        }
+        items.append({at, layout->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [at, item] : items) {
+        if (QWidget* w = item->widget())
+            readWidget(w, out);
+        else if (QLayout* inner = item->layout())
+            readLayout(inner, out);
+    }
+}
+
+// The window's fields as a person reads them.
+QList<QWidget*> readingOrder(QDialog& window)
+{
+    QList<QWidget*> fields;
+    readWidget(&window, fields);
+    // Fields outside every layout are read last, by position.
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (isField(w) && !fields.contains(w))
+            fields << w;
+    return fields;
+}
+
+// The same fields in the order Tab visits them.
+QList<QWidget*> tabOrder(QDialog& window)
+{
+    QList<QWidget*> fields;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (isField(w) && window.isAncestorOf(w) && !fields.contains(w))
+            fields << w;
+    return fields;
+}
+
+QString names(const QList<QWidget*>& widgets)
+{
+    QStringList out;
+    for (QWidget* w : widgets)
+        out << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                          : w->objectName());
+    return out.join(u' ');
 }
 
 } // namespace
@@ -129,8 +324,6 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
     Console c("tev_user", -1, true);
     TfrmMain& w = c.open();
     w.actMainUpdate();
-    // Commands that open no window of their own.
-    const QSet<QString> noWindow = {"actReconnect", "actChangeScheme", "actExit", "actRegisterServices"};
     for (int language : {25, 9}) {
         SCOPED_TRACE(language);
         QAction* item = languageItem(w, language);
@@ -142,49 +335,14 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
                   lang::tr(u"rstrFirstRec"));
         EXPECT_EQ(c.area().grdClients()->accessibleName(), lang::tr(u"rstrClients"));
         QStringList unnamed = unnamedIn(w);
-        {
-            // The sign-in dialogs, on a session of their own, the regional one with its
-            // connection panel open as well.
-            ScriptedModalRunner signIn;
-            signIn.answer = [&unnamed](QDialog& dialog) {
-                walkShown(dialog, unnamed);
-                if (auto* regional = dynamic_cast<TfmRegionConnect*>(&dialog)) {
-                    regional->btnSetupConnectClick();
-                    walkShown(dialog, unnamed);
-                }
-                return int(QDialog::Rejected);
-            };
-            db::Session session;
-            TfmNormalConnect().execute(session);
-            TfmRegionConnect().execute(session);
-            EXPECT_EQ(signIn.dialogs, (QStringList{"TfmNormalConnect", "TfmRegionConnect"}));
-        }
-        ScriptedModalRunner runner;
-        walkDialogs(runner, unnamed);
-        for (const MainCommand& command : MainCommands()) {
-            const QString name = QString::fromLatin1(command.name);
-            if (noWindow.contains(name))
-                continue;
-            w.command(name)->trigger();
-        }
-        w.couponsArchiveItem()->trigger();
-        ClientsWorkArea& area = c.area();
-        area.qryClients()->locate(ClientsQuery::kIdField, 7);
-        for (QAction* a : {area.actEditClient(), area.acEditClientKind(), area.actEditMaxLimits()})
-            a->trigger();
-        for (auto [pane, add, edit] :
-             {std::tuple{area.actShowLogins(), area.acAddLogin(), area.actEditLogin()},
-              std::tuple{area.actShowDescribes(), area.actAddDescribe(), area.actEditDescribe()}}) {
+        for (QAction* pane : {c.area().actShowLogins(), c.area().actShowDescribes()}) {
             pane->trigger();
             QApplication::processEvents();
             unnamed += unnamedIn(w); // the pane's own grid and tools
-            add->trigger();
-            if (edit->isEnabled())
-                edit->trigger();
         }
-        if (area.actEditPassLogin()->isEnabled())
-            area.actEditPassLogin()->trigger();
-        EXPECT_GE(runner.dialogs.size(), 20) << runner.dialogs.join(u' ').toStdString();
+        const QStringList opened =
+            walkEveryWindow(c, w, [&unnamed](QDialog& window) { unnamed += unnamedIn(window); });
+        EXPECT_GE(opened.size(), 40) << opened.join(u' ').toStdString();
         unnamed.removeDuplicates();
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
     }
@@ -233,4 +391,30 @@ TEST(Accessibility, RowSelectedThroughTheAccessibilityInterfaceIsTheOneEdited)
     area.actEditClient()->trigger();
     EXPECT_EQ(opened.toStdString(), names[1].toStdString());
     EXPECT_EQ(runner.dialogs, (QStringList{"TfrmClientEdit", "TfrmClientEdit"}));
+}
+
+// Tab walks each dialog's fields in the order they are read; the check covers every window with more
+// than three fields.
+TEST(Accessibility, TabFollowsTheReadingOrderOfEveryDialog)
+{
+    REQUIRE_PG();
+    Console c;
+    TfrmMain& w = c.open();
+    w.actMainUpdate();
+    QStringList wrong;
+    int checked = 0;
+    walkEveryWindow(c, w, [&](QDialog& window) {
+        const QList<QWidget*> read = readingOrder(window);
+        if (read.size() <= 3)
+            return;
+        ++checked;
+        const QList<QWidget*> tab = tabOrder(window);
+        if (tab != read)
+            wrong << QStringLiteral("%1 (%2)\n  read: %3\n  tab:  %4")
+                         .arg(window.windowTitle(), QString::fromLatin1(window.metaObject()->className()),
+                              names(read), names(tab));
+    });
+    EXPECT_GE(checked, 10);
+    wrong.removeDuplicates();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
