@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "DBGrid.h"
 #include "ErrorText.h"
+#include "GridCellPainting.h"
 #include "IDBGrid.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
@@ -70,7 +71,7 @@ TfrmLimitsEdit::TfrmLimitsEdit(TdmMain& dm, Mode mode, int id, QWidget* owner)
     mSwatch->setFixedSize(24, 14);
     mSwatch->setAutoFillBackground(true);
     QPalette swatch = mSwatch->palette();
-    swatch.setColor(QPalette::Window, kDefaultValueColour);
+    swatch.setColor(QPalette::Window, GridCellPainting::shadeFor(swatch, kDefaultValueColour));
     mSwatch->setPalette(swatch);
     mSwatch->setFrameShape(QFrame::Box);
     mLegend = new QLabel(this);
@@ -143,7 +144,7 @@ bool TfrmLimitsEdit::DrawGridCell(DBGrid& grid, const DrawCellContext& cell)
 {
     if (&grid == mGrid && cell.painter && isDefaultRow(cell.row) &&
         !cell.state.testFlag(QStyle::State_Selected)) {
-        cell.painter->fillRect(cell.rect, kDefaultValueColour);
+        cell.painter->fillRect(cell.rect, GridCellPainting::shadeFor(grid.palette(), kDefaultValueColour));
         return false;
     }
     return TTevBaseForm::DrawGridCell(grid, cell);

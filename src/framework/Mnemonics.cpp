@@ -124,8 +124,16 @@ void assignMnemonics(QWidget* window)
         // Icon-only tool buttons and the buttons of a tab bar have no caption of their own.
         if (button->text().isEmpty() || qobject_cast<QTabBar*>(button->parentWidget()))
             continue;
-        if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->defaultAction())
+        if (auto* tool = qobject_cast<QToolButton*>(button); tool && tool->defaultAction()) {
+            // A tool bar's command: its button shows the action's icon text, given the marker here
+            // and made anew from the action's text each time, so that it follows the language.
+            QAction* action = tool->defaultAction();
+            if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly && !action->text().isEmpty())
+                add(
+                    tool, [action] { return withoutMnemonic(action->text()); },
+                    [action](const QString& t) { action->setIconText(t); });
             continue;
+        }
         add(
             button, [button] { return button->text(); }, [button](const QString& t) { button->setText(t); });
     }

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "DBGrid.h"
 #include "FormEnvironment.h"
+#include "GridCellPainting.h"
 #include "IDBGrid.h"
 #include "JournalColumns.h"
 #include "ModalRunner.h"
@@ -269,7 +270,8 @@ bool TfmDRRequest::DrawRequestCell(const DrawCellContext& cell)
     p->save();
     p->fillRect(cell.rect, *colour);
     const QModelIndex index = ui->dbgRequests->model()->index(cell.row, cell.column);
-    p->setPen(ui->dbgRequests->palette().color(QPalette::WindowText));
+    // The kinds' colours are light whatever the palette: their text is dark.
+    p->setPen(GridCellPainting::textOn(*colour));
     const QRect text = cell.rect.adjusted(3, 0, -3, 0);
     p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                 p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 TEST(Mnemonics, EachCaptionTakesAFreeLetterPreferringWordStarts)
@@ -81,4 +83,28 @@ TEST(Mnemonics, MenusGetThemWhenShownThroughTheKeeper)
     EXPECT_EQ(cut->text(), "Копировать &всё");
     menu.hide();
     qApp->removeEventFilter(&keeper);
+}
+
+TEST(Mnemonics, ToolBarCommandsTakeThemInTheirButtonsAndFollowTheLanguage)
+{
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tools = new QToolBar(&window);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* add = tools->addAction(QStringLiteral("Добавить"));
+    QAction* remove = tools->addAction(QStringLiteral("Удалить"));
+    layout->addWidget(tools);
+    auto* cancel = new QPushButton(QStringLiteral("Отмена"), &window);
+    layout->addWidget(cancel);
+    window.show();
+    framework::assignMnemonics(&window);
+    EXPECT_EQ(add->iconText(), "&Добавить");
+    EXPECT_EQ(remove->iconText(), "&Удалить");
+    EXPECT_EQ(add->text(), "Добавить"); // menus and tests read the text as the catalogue gives it
+    EXPECT_EQ(cancel->text(), "&Отмена");
+    add->setText(QStringLiteral("Add"));
+    remove->setText(QStringLiteral("Delete"));
+    framework::assignMnemonics(&window);
+    EXPECT_EQ(add->iconText(), "&Add");
+    EXPECT_EQ(remove->iconText(), "&Delete");
 }
