@@ -10,9 +10,13 @@
 #include "Query.h"
 #include "RecordNavigator.h"
 #include "ScriptedModalRunner.h"
+#include "TfmEditClientGroup.h"
+#include "TfmLoginPassEdit.h"
 #include "TfmNormalConnect.h"
+#include "TfmPassEdit.h"
 #include "TfmRegionConnect.h"
 #include "TfrmClientEdit.h"
+#include "TfrmLimitEdit.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -184,6 +188,11 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
         }
         if (area.actEditPassLogin()->isEnabled())
             area.actEditPassLogin()->trigger();
+        // Windows that open from other windows or only for ticked rows.
+        TfmEditClientGroup::Execute(&w);
+        TfmLoginPassEdit::Execute(*c.dm, 1, QStringLiteral("login"), &w);
+        EditLimitValues(&w, 2, QStringLiteral("ДТ"), {1, 2, 3}, true);
+        TfmPassEdit::Edit(&w, {{QStringLiteral("login"), QStringLiteral("password")}});
         EXPECT_GE(runner.dialogs.size(), 20) << runner.dialogs.join(u' ').toStdString();
         unnamed.removeDuplicates();
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
