@@ -4,65 +4,73 @@
 #include "ClientStates.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
+#include "ui_TfmEditClientGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace ClientPermissions;
 
-TfmEditClientGroup::TfmEditClientGroup(QWidget* owner) : TfmMainTEV(owner)
+TfmEditClientGroup::TfmEditClientGroup(QWidget* owner)
+    : TfmMainTEV(owner), ui(std::make_unique<Ui::TfmEditClientGroup>())
 {
-    setObjectName(QStringLiteral("TfmEditClientGroup"));
-    auto* layout = new QVBoxLayout(this);
+    ui->setupUi(this);
+    // The permission boxes carry the names the permission table gives them; grey leaves a
+    // permission as each client has it.
     for (int p = 0; p < Count; ++p) {
-        mBoxes[p] = new QCheckBox(this);
-        mBoxes[p]->setObjectName(QString::fromLatin1(row(Permission(p)).checkBox));
-        mBoxes[p]->setTristate(true);
+        mBoxes[p] = findChild<QCheckBox*>(QString::fromLatin1(row(Permission(p)).checkBox));
+        Q_ASSERT(mBoxes[p]);
         mBoxes[p]->setCheckState(Qt::PartiallyChecked);
-        layout->addWidget(mBoxes[p]);
     }
-    mChkState = new QCheckBox(this);
-    mState = new QComboBox(this);
-    mChkDescription = new QCheckBox(this);
-    mDescription = new QPlainTextEdit(this);
-    mDescription->setFixedHeight(70);
-    auto* grid = new QGridLayout;
-    grid->addWidget(mChkState, 0, 0);
-    grid->addWidget(mState, 0, 1);
-    grid->addWidget(mChkDescription, 1, 0, Qt::AlignTop);
-    grid->addWidget(mDescription, 1, 1);
-    grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
-    mOk = new QPushButton(this);
-    mCancel = new QPushButton(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
-    layout->addLayout(buttons);
-    mOk->setDefault(true);
+    QPushButton* ok = btnOk();
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    ok->setDefault(true);
     // Disabled fields keep the window colour.
-    for (QWidget* w : {static_cast<QWidget*>(mState), static_cast<QWidget*>(mDescription)}) {
+    for (QWidget* w : {static_cast<QWidget*>(ui->cbState), static_cast<QWidget*>(ui->edtDescription)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Base));
         w->setPalette(p);
     }
-    connect(mChkState, &QCheckBox::toggled, this, &TfmEditClientGroup::updateEnabled);
-    connect(mChkDescription, &QCheckBox::toggled, this, &TfmEditClientGroup::updateEnabled);
-    connect(mOk, &QPushButton::clicked, this, &TfmEditClientGroup::btnOkClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->chkState, &QCheckBox::toggled, this, &TfmEditClientGroup::updateEnabled);
+    connect(ui->chkDescription, &QCheckBox::toggled, this, &TfmEditClientGroup::updateEnabled);
+    // OK checks before it closes; a refusal keeps the dialog open.
+    connect(ui->buttons, &QDialogButtonBox::accepted, this, &TfmEditClientGroup::btnOkClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ensureCreated();
-    mState->setCurrentIndex(0);
+    ui->cbState->setCurrentIndex(0);
     updateEnabled();
     resize(460, sizeHint().height());
 }
 
 TfmEditClientGroup::~TfmEditClientGroup() = default;
+
+QCheckBox* TfmEditClientGroup::chkState() const
+{
+    return ui->chkState;
+}
+
+QComboBox* TfmEditClientGroup::cbState() const
+{
+    return ui->cbState;
+}
+
+QCheckBox* TfmEditClientGroup::chkDescription() const
+{
+    return ui->chkDescription;
+}
+
+QPlainTextEdit* TfmEditClientGroup::edtDescription() const
+{
+    return ui->edtDescription;
+}
+
+QPushButton* TfmEditClientGroup::btnOk() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
 
 void TfmEditClientGroup::SetupCaptions()
 {
@@ -70,20 +78,23 @@ void TfmEditClientGroup::SetupCaptions()
     setWindowTitle(lang::tr(u"vrstrEditClientGroup"));
     for (int p = 0; p < Count; ++p)
         mBoxes[p]->setText(caption(Permission(p)));
-    mChkState->setText(lang::tr(u"rstrState"));
-    mChkDescription->setText(lang::tr(u"rstrDescription"));
-    const int state = mState->currentIndex();
-    mState->clear();
-    mState->addItems(ClientStateTexts());
-    mState->setCurrentIndex(qMax(0, state));
-    mOk->setText(lang::tr(u"rstrOk"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->chkState->setText(lang::tr(u"rstrState"));
+    ui->chkDescription->setText(lang::tr(u"rstrDescription"));
+    // Each field is named by the box that switches it on, which stands where its label would.
+    ui->cbState->setAccessibleName(ui->chkState->text());
+    ui->edtDescription->setAccessibleName(ui->chkDescription->text());
+    const int state = ui->cbState->currentIndex();
+    ui->cbState->clear();
+    ui->cbState->addItems(ClientStateTexts());
+    ui->cbState->setCurrentIndex(qMax(0, state));
+    btnOk()->setText(lang::tr(u"rstrOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfmEditClientGroup::updateEnabled()
 {
-    mState->setEnabled(mChkState->isChecked());
-    mDescription->setEnabled(mChkDescription->isChecked());
+    ui->cbState->setEnabled(ui->chkState->isChecked());
+    ui->edtDescription->setEnabled(ui->chkDescription->isChecked());
 }
 
 GroupChoice TfmEditClientGroup::choice() const
@@ -93,10 +104,10 @@ GroupChoice TfmEditClientGroup::choice() const
         const Qt::CheckState s = mBoxes[p]->checkState();
         c.boxes[p] = s == Qt::PartiallyChecked ? Box::Grey : s == Qt::Checked ? Box::Ticked : Box::Unticked;
     }
-    c.stateOn = mChkState->isChecked();
-    c.statePosition = mState->currentIndex();
-    c.descriptionOn = mChkDescription->isChecked();
-    c.description = mDescription->toPlainText();
+    c.stateOn = ui->chkState->isChecked();
+    c.statePosition = ui->cbState->currentIndex();
+    c.descriptionOn = ui->chkDescription->isChecked();
+    c.description = ui->edtDescription->toPlainText();
     return c;
 }
 

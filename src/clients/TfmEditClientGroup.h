@@ -3,10 +3,16 @@
 #include "ClientPermissions.h"
 #include "TfmMainTEV.h"
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class TfmEditClientGroup;
+}
 
 // What to change for every ticked client: each permission box ticked (set), empty (clear) or grey
 // (leave as is); state and description only when their own box is ticked. OK with nothing chosen
@@ -20,11 +26,11 @@ public:
     ~TfmEditClientGroup() override;
 
     QCheckBox* box(ClientPermissions::Permission p) const { return mBoxes[p]; }
-    QCheckBox* chkState() const { return mChkState; }
-    QComboBox* cbState() const { return mState; }
-    QCheckBox* chkDescription() const { return mChkDescription; }
-    QPlainTextEdit* edtDescription() const { return mDescription; }
-    QPushButton* btnOk() const { return mOk; }
+    QCheckBox* chkState() const;
+    QComboBox* cbState() const;
+    QCheckBox* chkDescription() const;
+    QPlainTextEdit* edtDescription() const;
+    QPushButton* btnOk() const;
 
     ClientPermissions::GroupChoice choice() const;
     void btnOkClick();
@@ -38,11 +44,6 @@ protected:
 private:
     void updateEnabled();
 
+    std::unique_ptr<Ui::TfmEditClientGroup> ui;
     QCheckBox* mBoxes[ClientPermissions::Count];
-    QCheckBox* mChkState;
-    QComboBox* mState;
-    QCheckBox* mChkDescription;
-    QPlainTextEdit* mDescription;
-    QPushButton* mOk;
-    QPushButton* mCancel;
 };

@@ -10,102 +10,33 @@
 #include "Session.h"
 #include "TdmMain.h"
 #include "Transaction.h"
+#include "ui_TfmLoginAdd.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
-namespace {
-constexpr int kFieldLength = 250;
-} // namespace
 
 TfmLoginAdd::TfmLoginAdd(TdmMain& dm, int clientId, QWidget* owner)
-    : TTevBaseForm(owner), mDm(dm), mClientId(clientId)
+    : TTevBaseForm(owner), mDm(dm), mClientId(clientId), ui(std::make_unique<Ui::TfmLoginAdd>())
 {
-    setObjectName(QStringLiteral("TfmLoginAdd"));
-    mTypeTitle = new QLabel(this);
-    mOwnerClient = new QRadioButton(this);
-    mOwnerHolder = new QRadioButton(this);
+    ui->setupUi(this);
     mOwnerGroup = new QButtonGroup(this);
-    mOwnerGroup->addButton(mOwnerClient, OwnerClient);
-    mOwnerGroup->addButton(mOwnerHolder, OwnerHolder);
-    lblHolder = new QLabel(this);
-    mHolders = new QComboBox(this);
-    lblLogin = new QLabel(this);
-    mLogin = new QLineEdit(this);
-    lblPassword = new QLabel(this);
-    mPassword = new QLineEdit(this);
-    lblConfirm = new QLabel(this);
-    mConfirm = new QLineEdit(this);
-    mActive = new QCheckBox(this);
-    mJournalising = new QCheckBox(this);
-    lblAccess = new QLabel(this);
-    mAccess = new QComboBox(this);
-    lblEmail = new QLabel(this);
-    mEmail = new QLineEdit(this);
-    lblFootnote = new QLabel(this);
-    mOk = new QPushButton(this);
-    mCancel = new QPushButton(this);
-
-    for (QLineEdit* e : {mLogin, mPassword, mConfirm, mEmail})
-        e->setMaxLength(kFieldLength);
-    mLogin->setValidator(new LoginValidator(mLogin));
-    mPassword->setEchoMode(QLineEdit::Password);
-    mConfirm->setEchoMode(QLineEdit::Password);
-
-    auto* owners = new QHBoxLayout;
-    owners->addWidget(mTypeTitle);
-    owners->addWidget(mOwnerClient);
-    owners->addWidget(mOwnerHolder);
-    owners->addStretch();
-    auto* grid = new QGridLayout;
-    int row = 0;
-    grid->addWidget(lblHolder, row, 0);
-    grid->addWidget(mHolders, row++, 1);
-    grid->addWidget(lblLogin, row, 0);
-    grid->addWidget(mLogin, row++, 1);
-    grid->addWidget(lblPassword, row, 0);
-    grid->addWidget(mPassword, row++, 1);
-    grid->addWidget(lblConfirm, row, 0);
-    grid->addWidget(mConfirm, row++, 1);
-    grid->addWidget(mActive, row++, 1);
-    grid->addWidget(mJournalising, row++, 1);
-    grid->addWidget(lblAccess, row, 0);
-    grid->addWidget(mAccess, row++, 1);
-    grid->addWidget(lblEmail, row, 0);
-    grid->addWidget(mEmail, row++, 1);
-    grid->addWidget(lblFootnote, row++, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
-    // A screen reader reads each field by its label.
-    lblHolder->setBuddy(mHolders);
-    lblLogin->setBuddy(mLogin);
-    lblPassword->setBuddy(mPassword);
-    lblConfirm->setBuddy(mConfirm);
-    lblAccess->setBuddy(mAccess);
-    lblEmail->setBuddy(mEmail);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(owners);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    mOk->setDefault(true);
-    resize(560, 360);
+    mOwnerGroup->addButton(ui->rbOwnerClient, OwnerClient);
+    mOwnerGroup->addButton(ui->rbOwnerHolder, OwnerHolder);
+    ui->edtLogin->setValidator(new LoginValidator(ui->edtLogin));
+    QPushButton* ok = btnOk();
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    ok->setDefault(true);
 
     connect(mOwnerGroup, &QButtonGroup::idClicked, this, &TfmLoginAdd::rgLoginTypeClick);
-    for (QLineEdit* e : {mLogin, mPassword, mConfirm})
+    for (QLineEdit* e : {ui->edtLogin, ui->edtPassword, ui->edtConfirm})
         connect(e, &QLineEdit::textChanged, this, &TfmLoginAdd::updateOk);
-    connect(mOk, &QPushButton::clicked, this, &TfmLoginAdd::btnOkClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // OK checks before it closes; a refusal keeps the dialog open.
+    connect(ui->buttons, &QDialogButtonBox::accepted, this, &TfmLoginAdd::btnOkClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     ensureCreated();
 
@@ -117,17 +48,62 @@ TfmLoginAdd::TfmLoginAdd(TdmMain& dm, int clientId, QWidget* owner)
     const int nameColumn = holders->fieldIndex(QStringLiteral("CARD_HOLDER_NAME_ANSI"));
     const int idColumn = holders->fieldIndex(QStringLiteral("CARD_HOLDER_ID"));
     for (int r = 0; r < holders->recordCount(); ++r)
-        mHolders->addItem(holders->value(r, nameColumn).toString(), holders->value(r, idColumn));
+        ui->cbHolders->addItem(holders->value(r, nameColumn).toString(), holders->value(r, idColumn));
     holders->close();
 
-    mOwnerClient->setChecked(true);
-    mActive->setChecked(true);
-    mJournalising->setChecked(true);
+    ui->rbOwnerClient->setChecked(true);
+    ui->chkActive->setChecked(true);
+    ui->chkJournalising->setChecked(true);
     rgLoginTypeClick();
     updateOk();
 }
 
 TfmLoginAdd::~TfmLoginAdd() = default;
+
+QComboBox* TfmLoginAdd::cbHolders() const
+{
+    return ui->cbHolders;
+}
+
+QComboBox* TfmLoginAdd::cbAccess() const
+{
+    return ui->cbAccess;
+}
+
+QLineEdit* TfmLoginAdd::edtLogin() const
+{
+    return ui->edtLogin;
+}
+
+QLineEdit* TfmLoginAdd::edtPassword() const
+{
+    return ui->edtPassword;
+}
+
+QLineEdit* TfmLoginAdd::edtConfirm() const
+{
+    return ui->edtConfirm;
+}
+
+QLineEdit* TfmLoginAdd::edtEmail() const
+{
+    return ui->edtEmail;
+}
+
+QCheckBox* TfmLoginAdd::chkActive() const
+{
+    return ui->chkActive;
+}
+
+QCheckBox* TfmLoginAdd::chkJournalising() const
+{
+    return ui->chkJournalising;
+}
+
+QPushButton* TfmLoginAdd::btnOk() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
 
 QStringList TfmLoginAdd::AccessLevels()
 {
@@ -146,58 +122,59 @@ void TfmLoginAdd::markEnabled(QWidget* field, bool enabled)
 void TfmLoginAdd::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"rstrAddLogin"));
-    mTypeTitle->setText(lang::tr(u"rstrLoginType").trimmed() + QLatin1Char(':'));
-    mOwnerClient->setText(lang::tr(u"rstrClient"));
-    mOwnerHolder->setText(lang::tr(u"rstrHolder"));
-    lblHolder->setText(lang::tr(u"rstrHolder") + QLatin1Char(':'));
-    lblLogin->setText(lang::tr(u"rstrLogin") + QLatin1Char(':'));
-    lblPassword->setText(lang::tr(u"rstrPass") + QLatin1Char(':'));
-    lblConfirm->setText(lang::tr(u"rstrPassConfirmation") + QLatin1Char(':'));
-    mActive->setText(lang::tr(u"rstrIsActive"));
-    mJournalising->setText(lang::tr(u"rstrLogging"));
-    lblAccess->setText(lang::tr(u"rstrAccess") + QLatin1Char(':'));
-    const int access = mAccess->currentIndex();
-    mAccess->clear();
-    mAccess->addItems(AccessLevels());
-    mAccess->setCurrentIndex(qMax(0, access));
-    lblEmail->setText(lang::tr(u"rstrEmailAddr") + QStringLiteral(":*"));
-    lblFootnote->setText(lang::tr(u"vrstrUsedForPassRecovery"));
-    mOk->setText(lang::tr(u"rstrOk"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->lblLoginType->setText(lang::tr(u"rstrLoginType").trimmed() + QLatin1Char(':'));
+    ui->rbOwnerClient->setText(lang::tr(u"rstrClient"));
+    ui->rbOwnerHolder->setText(lang::tr(u"rstrHolder"));
+    ui->lblHolder->setText(lang::tr(u"rstrHolder") + QLatin1Char(':'));
+    ui->lblLogin->setText(lang::tr(u"rstrLogin") + QLatin1Char(':'));
+    ui->lblPassword->setText(lang::tr(u"rstrPass") + QLatin1Char(':'));
+    ui->lblConfirm->setText(lang::tr(u"rstrPassConfirmation") + QLatin1Char(':'));
+    ui->chkActive->setText(lang::tr(u"rstrIsActive"));
+    ui->chkJournalising->setText(lang::tr(u"rstrLogging"));
+    ui->lblAccess->setText(lang::tr(u"rstrAccess") + QLatin1Char(':'));
+    const int access = ui->cbAccess->currentIndex();
+    ui->cbAccess->clear();
+    ui->cbAccess->addItems(AccessLevels());
+    ui->cbAccess->setCurrentIndex(qMax(0, access));
+    ui->lblEmail->setText(lang::tr(u"rstrEmailAddr") + QStringLiteral(":*"));
+    ui->lblFootnote->setText(lang::tr(u"vrstrUsedForPassRecovery"));
+    btnOk()->setText(lang::tr(u"rstrOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfmLoginAdd::FormShow()
 {
-    mLogin->setFocus();
+    ui->edtLogin->setFocus();
 }
 
 void TfmLoginAdd::setOwnerKind(Owner owner)
 {
-    (owner == OwnerHolder ? mOwnerHolder : mOwnerClient)->setChecked(true);
+    (owner == OwnerHolder ? ui->rbOwnerHolder : ui->rbOwnerClient)->setChecked(true);
     rgLoginTypeClick();
 }
 
 TfmLoginAdd::Owner TfmLoginAdd::ownerKind() const
 {
-    return mOwnerHolder->isChecked() ? OwnerHolder : OwnerClient;
+    return ui->rbOwnerHolder->isChecked() ? OwnerHolder : OwnerClient;
 }
 
 void TfmLoginAdd::rgLoginTypeClick()
 {
     const bool holder = ownerKind() == OwnerHolder;
-    for (QWidget* w :
-         {static_cast<QWidget*>(mHolders), static_cast<QWidget*>(mAccess), static_cast<QWidget*>(mEmail)})
+    for (QWidget* w : {static_cast<QWidget*>(ui->cbHolders), static_cast<QWidget*>(ui->cbAccess),
+                       static_cast<QWidget*>(ui->edtEmail)})
         markEnabled(w, holder);
     if (!holder) {
-        mHolders->setCurrentIndex(-1);
-        mAccess->setCurrentIndex(0);
+        ui->cbHolders->setCurrentIndex(-1);
+        ui->cbAccess->setCurrentIndex(0);
     }
 }
 
 void TfmLoginAdd::updateOk()
 {
-    mOk->setEnabled(!mLogin->text().trimmed().isEmpty() && !mPassword->text().trimmed().isEmpty() &&
-                    !mConfirm->text().trimmed().isEmpty());
+    btnOk()->setEnabled(!ui->edtLogin->text().trimmed().isEmpty() &&
+                        !ui->edtPassword->text().trimmed().isEmpty() &&
+                        !ui->edtConfirm->text().trimmed().isEmpty());
 }
 
 void TfmLoginAdd::refuse(const char16_t* key)
@@ -207,13 +184,13 @@ void TfmLoginAdd::refuse(const char16_t* key)
 
 void TfmLoginAdd::btnOkClick()
 {
-    if (!mOk->isEnabled())
+    if (!btnOk()->isEnabled())
         return;
-    const QString login = mLogin->text();
-    const QString password = mPassword->text();
+    const QString login = ui->edtLogin->text();
+    const QString password = ui->edtPassword->text();
     // Compared exactly: a confirmation that differs by blanks would store a password nobody
     // confirmed.
-    if (password != mConfirm->text())
+    if (password != ui->edtConfirm->text())
         return refuse(u"rstrPassesSetNotAgreed");
     if (!LoginPasswordCheck::Confirm(mDm, this, password, u"vrstrMesPasswordIsNotSecure2"))
         return;
@@ -222,7 +199,7 @@ void TfmLoginAdd::btnOkClick()
     if (!holder) {
         if (pkg->execFunc(QStringLiteral("CLIENT_LOGIN_EXISTS"), {mClientId}).toInt() == 1)
             return refuse(u"rstrClientLoginExists");
-    } else if (mHolders->currentIndex() < 0) {
+    } else if (ui->cbHolders->currentIndex() < 0) {
         return refuse(u"rstrHolderNotSet");
     }
     if (pkg->execFunc(QStringLiteral("DUP_LOGIN"), {0, login}).toInt() == 1)
@@ -230,9 +207,10 @@ void TfmLoginAdd::btnOkClick()
 
     db::inTransaction(*mDm.session(), [&] {
         pkg->execProc(QStringLiteral("CREATELOGIN"),
-                      {0, mClientId, holder ? mHolders->currentData() : QVariant(), login, password,
-                       mActive->isChecked() ? 1 : 0, mJournalising->isChecked() ? 1 : 0,
-                       holder ? mAccess->currentIndex() : 0, holder ? mEmail->text() : QString(), 0});
+                      {0, mClientId, holder ? ui->cbHolders->currentData() : QVariant(), login, password,
+                       ui->chkActive->isChecked() ? 1 : 0, ui->chkJournalising->isChecked() ? 1 : 0,
+                       holder ? ui->cbAccess->currentIndex() : 0, holder ? ui->edtEmail->text() : QString(),
+                       0});
         mLoginId = pkg->paramByName(QStringLiteral("P_LOGIN_ID")).value().toInt();
     });
     accept();

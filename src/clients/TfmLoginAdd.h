@@ -2,16 +2,19 @@
 
 #include "TTevBaseForm.h"
 
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class TdmMain;
+
+namespace Ui {
+class TfmLoginAdd;
+}
 
 // A new web login of a client: the client's own login or that of one of its card holders that
 // has none yet. OK checks the passwords, the portal's password rules, the owner and the name, then
@@ -36,15 +39,15 @@ public:
     void setOwnerKind(Owner owner);
     Owner ownerKind() const;
     // Holder entries: decoded name, CARD_HOLDER_ID as item data; none chosen at first.
-    QComboBox* cbHolders() const { return mHolders; }
-    QComboBox* cbAccess() const { return mAccess; }
-    QLineEdit* edtLogin() const { return mLogin; }
-    QLineEdit* edtPassword() const { return mPassword; }
-    QLineEdit* edtConfirm() const { return mConfirm; }
-    QLineEdit* edtEmail() const { return mEmail; }
-    QCheckBox* chkActive() const { return mActive; }
-    QCheckBox* chkJournalising() const { return mJournalising; }
-    QPushButton* btnOk() const { return mOk; }
+    QComboBox* cbHolders() const;
+    QComboBox* cbAccess() const;
+    QLineEdit* edtLogin() const;
+    QLineEdit* edtPassword() const;
+    QLineEdit* edtConfirm() const;
+    QLineEdit* edtEmail() const;
+    QCheckBox* chkActive() const;
+    QCheckBox* chkJournalising() const;
+    QPushButton* btnOk() const;
 
     // Runs the checks and creates the login; a database error is rolled back and passed on.
     void btnOkClick();
@@ -69,25 +72,6 @@ private:
     TdmMain& mDm;
     int mClientId;
     int mLoginId = 0;
-    QLabel* mTypeTitle;
-    QRadioButton* mOwnerClient;
-    QRadioButton* mOwnerHolder;
+    std::unique_ptr<Ui::TfmLoginAdd> ui;
     QButtonGroup* mOwnerGroup;
-    QLabel* lblHolder;
-    QComboBox* mHolders;
-    QLabel* lblLogin;
-    QLineEdit* mLogin;
-    QLabel* lblPassword;
-    QLineEdit* mPassword;
-    QLabel* lblConfirm;
-    QLineEdit* mConfirm;
-    QCheckBox* mActive;
-    QCheckBox* mJournalising;
-    QLabel* lblAccess;
-    QComboBox* mAccess;
-    QLabel* lblEmail;
-    QLineEdit* mEmail;
-    QLabel* lblFootnote;
-    QPushButton* mOk;
-    QPushButton* mCancel;
 };

@@ -6,80 +6,67 @@
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
 #include "TdmMain.h"
+#include "ui_TfmLoginPassEdit.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-constexpr int kFieldLength = 250;
-} // namespace
 
 TfmLoginPassEdit::TfmLoginPassEdit(TdmMain& dm, int loginId, const QString& login, QWidget* owner)
-    : TTevBaseForm(owner), mDm(dm), mLoginId(loginId), mLoginName(login)
+    : TTevBaseForm(owner), mDm(dm), mLoginId(loginId), mLoginName(login),
+      ui(std::make_unique<Ui::TfmLoginPassEdit>())
 {
-    setObjectName(QStringLiteral("TfmLoginPassEdit"));
-    lblLogin = new QLabel(this);
-    mLogin = new QLineEdit(login, this);
-    lblPassword = new QLabel(this);
-    mPassword = new QLineEdit(this);
-    lblConfirm = new QLabel(this);
-    mConfirm = new QLineEdit(this);
-    mOk = new QPushButton(this);
-    mCancel = new QPushButton(this);
-    mLogin->setReadOnly(true);
-    for (QLineEdit* e : {mPassword, mConfirm}) {
-        e->setMaxLength(kFieldLength);
-        e->setEchoMode(QLineEdit::Password);
+    ui->setupUi(this);
+    ui->edtLogin->setText(login);
+    QPushButton* ok = btnOk();
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    ok->setDefault(true);
+    ok->setEnabled(false);
+    for (QLineEdit* e : {ui->edtPassword, ui->edtConfirm})
         connect(e, &QLineEdit::textChanged, this, [this] {
-            mOk->setEnabled(!mPassword->text().trimmed().isEmpty() && !mConfirm->text().trimmed().isEmpty());
+            btnOk()->setEnabled(!ui->edtPassword->text().trimmed().isEmpty() &&
+                                !ui->edtConfirm->text().trimmed().isEmpty());
         });
-    }
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblLogin, 0, 0);
-    grid->addWidget(mLogin, 0, 1);
-    grid->addWidget(lblPassword, 1, 0);
-    grid->addWidget(mPassword, 1, 1);
-    grid->addWidget(lblConfirm, 2, 0);
-    grid->addWidget(mConfirm, 2, 1);
-    grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    mOk->setDefault(true);
-    mOk->setEnabled(false);
-    resize(460, 160);
-    connect(mOk, &QPushButton::clicked, this, &TfmLoginPassEdit::btnOkClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // OK checks before it closes; a refusal keeps the dialog open.
+    connect(ui->buttons, &QDialogButtonBox::accepted, this, &TfmLoginPassEdit::btnOkClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ensureCreated();
-    mPassword->setFocus();
+    ui->edtPassword->setFocus();
 }
 
 TfmLoginPassEdit::~TfmLoginPassEdit() = default;
 
+QLineEdit* TfmLoginPassEdit::edtPassword() const
+{
+    return ui->edtPassword;
+}
+
+QLineEdit* TfmLoginPassEdit::edtConfirm() const
+{
+    return ui->edtConfirm;
+}
+
+QPushButton* TfmLoginPassEdit::btnOk() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
 void TfmLoginPassEdit::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"rstrChangePassForLogin"));
-    lblLogin->setText(lang::tr(u"rstrLogin") + QLatin1Char(':'));
-    lblPassword->setText(lang::tr(u"rstrPass") + QLatin1Char(':'));
-    lblConfirm->setText(lang::tr(u"rstrPassConfirmation") + QLatin1Char(':'));
-    mOk->setText(lang::tr(u"rstrOk"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->lblLogin->setText(lang::tr(u"rstrLogin") + QLatin1Char(':'));
+    ui->lblPassword->setText(lang::tr(u"rstrPass") + QLatin1Char(':'));
+    ui->lblConfirm->setText(lang::tr(u"rstrPassConfirmation") + QLatin1Char(':'));
+    btnOk()->setText(lang::tr(u"rstrOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfmLoginPassEdit::btnOkClick()
 {
-    if (!mOk->isEnabled())
+    if (!btnOk()->isEnabled())
         return;
-    const QString password = mPassword->text();
-    if (password != mConfirm->text()) {
+    const QString password = ui->edtPassword->text();
+    if (password != ui->edtConfirm->text()) {
         lang::ShowMsgBox(this, lang::tr(u"rstrPassesSetNotAgreed"), 2);
         return;
     }

@@ -2,10 +2,15 @@
 
 #include "TTevBaseForm.h"
 
-class QLabel;
+#include <memory>
+
 class QLineEdit;
 class QPushButton;
 class TdmMain;
+
+namespace Ui {
+class TfmLoginPassEdit;
+}
 
 // A new permanent password for one web login. The two fields must match exactly; a password the
 // portal's rules refuse needs the administrator's Yes. An error is shown and the dialog stays open.
@@ -17,9 +22,9 @@ public:
     TfmLoginPassEdit(TdmMain& dm, int loginId, const QString& login, QWidget* owner = nullptr);
     ~TfmLoginPassEdit() override;
 
-    QLineEdit* edtPassword() const { return mPassword; }
-    QLineEdit* edtConfirm() const { return mConfirm; }
-    QPushButton* btnOk() const { return mOk; }
+    QLineEdit* edtPassword() const;
+    QLineEdit* edtConfirm() const;
+    QPushButton* btnOk() const;
 
     void btnOkClick();
 
@@ -33,12 +38,5 @@ private:
     TdmMain& mDm;
     int mLoginId;
     QString mLoginName;
-    QLabel* lblLogin;
-    QLineEdit* mLogin;
-    QLabel* lblPassword;
-    QLineEdit* mPassword;
-    QLabel* lblConfirm;
-    QLineEdit* mConfirm;
-    QPushButton* mOk;
-    QPushButton* mCancel;
+    std::unique_ptr<Ui::TfmLoginPassEdit> ui;
 };

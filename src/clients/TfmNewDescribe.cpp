@@ -3,14 +3,11 @@
 #include "Catalogue.h"
 #include "Clock.h"
 #include "MessageDialogs.h"
+#include "ui_TfmNewDescribe.h"
 
 #include <QDateTimeEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kCommentLength = 255;
@@ -23,43 +20,37 @@ QDateTime wholeSeconds(const QDateTime& t)
 }
 } // namespace
 
-TfmNewDescribe::TfmNewDescribe(QWidget* owner) : TfmMainTEV(owner)
+TfmNewDescribe::TfmNewDescribe(QWidget* owner) : TfmMainTEV(owner), ui(std::make_unique<Ui::TfmNewDescribe>())
 {
-    setObjectName(QStringLiteral("TfmNewDescribe"));
-    lblDate = new QLabel(this);
-    mDate = new QDateTimeEdit(this);
-    mDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    mDate->setCalendarPopup(true);
-    lblComment = new QLabel(this);
-    mComment = new QPlainTextEdit(this);
-    mComment->setFixedHeight(90);
-    mCommentText = std::make_unique<framework::StoredPlainText>(mComment, framework::LineEnd::CrLf);
-    mOk = new QPushButton(this);
-    mCancel = new QPushButton(this);
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblDate, 0, 0);
-    grid->addWidget(mDate, 0, 1);
-    grid->addWidget(lblComment, 1, 0, Qt::AlignTop);
-    grid->addWidget(mComment, 1, 1);
-    lblDate->setBuddy(mDate);
-    lblComment->setBuddy(mComment);
-    grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    mOk->setDefault(true);
-    connect(mOk, &QPushButton::clicked, this, &TfmNewDescribe::btnOkClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui->setupUi(this);
+    mCommentText = std::make_unique<framework::StoredPlainText>(ui->edtComment, framework::LineEnd::CrLf);
+    QPushButton* ok = btnOk();
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    ok->setDefault(true);
+    // OK checks the note before it closes; a refusal keeps the dialog open.
+    connect(ui->buttons, &QDialogButtonBox::accepted, this, &TfmNewDescribe::btnOkClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ensureCreated();
-    mDate->setDateTime(DefaultDateEnd(framework::now()));
-    resize(440, 200);
+    ui->edtDateEnd->setDateTime(DefaultDateEnd(framework::now()));
 }
 
 TfmNewDescribe::~TfmNewDescribe() = default;
+
+QDateTimeEdit* TfmNewDescribe::edtDateEnd() const
+{
+    return ui->edtDateEnd;
+}
+
+QPlainTextEdit* TfmNewDescribe::edtComment() const
+{
+    return ui->edtComment;
+}
+
+QPushButton* TfmNewDescribe::btnOk() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
 
 QDateTime TfmNewDescribe::DefaultDateEnd(const QDateTime& now)
 {
@@ -69,21 +60,21 @@ QDateTime TfmNewDescribe::DefaultDateEnd(const QDateTime& now)
 void TfmNewDescribe::SetupCaptions()
 {
     TfmMainTEV::SetupCaptions();
-    lblDate->setText(lang::tr(u"rstrDescribeDateEnd"));
-    lblComment->setText(lang::tr(u"rstrDescribeComment"));
-    mOk->setText(lang::tr(u"rstrOk"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->lblDate->setText(lang::tr(u"rstrDescribeDateEnd"));
+    ui->lblComment->setText(lang::tr(u"rstrDescribeComment"));
+    btnOk()->setText(lang::tr(u"rstrOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfmNewDescribe::setValues(const QDateTime& dateEnd, const QString& comment)
 {
-    mDate->setDateTime(wholeSeconds(dateEnd));
+    ui->edtDateEnd->setDateTime(wholeSeconds(dateEnd));
     mCommentText->load(comment);
 }
 
 QDateTime TfmNewDescribe::dateEnd() const
 {
-    return wholeSeconds(mDate->dateTime());
+    return wholeSeconds(ui->edtDateEnd->dateTime());
 }
 
 QString TfmNewDescribe::comment() const

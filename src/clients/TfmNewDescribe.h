@@ -7,9 +7,12 @@
 #include <memory>
 
 class QDateTimeEdit;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class TfmNewDescribe;
+}
 
 // One subscription: its blocking date and time (to the second, as the portal keeps it) and a
 // note of at most 255 characters with line ends counted as CR LF.
@@ -28,9 +31,9 @@ public:
     // typed take the note's own line end (CR LF for a new note).
     QString comment() const;
 
-    QDateTimeEdit* edtDateEnd() const { return mDate; }
-    QPlainTextEdit* edtComment() const { return mComment; }
-    QPushButton* btnOk() const { return mOk; }
+    QDateTimeEdit* edtDateEnd() const;
+    QPlainTextEdit* edtComment() const;
+    QPushButton* btnOk() const;
 
     void btnOkClick();
 
@@ -41,11 +44,6 @@ protected:
     void SetupCaptions() override;
 
 private:
-    QLabel* lblDate;
-    QDateTimeEdit* mDate;
-    QLabel* lblComment;
-    QPlainTextEdit* mComment;
+    std::unique_ptr<Ui::TfmNewDescribe> ui;
     std::unique_ptr<framework::StoredPlainText> mCommentText;
-    QPushButton* mOk;
-    QPushButton* mCancel;
 };

@@ -3,14 +3,12 @@
 #include "Catalogue.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
+#include "ui_TfmPassEdit.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -43,60 +41,64 @@ public:
 
 } // namespace
 
-TfmPassEdit::TfmPassEdit(QWidget* owner)
-    : TTevBaseForm(owner), mGrid(new QTableWidget(0, 2, this)), mApply(new QPushButton(this)),
-      mExit(new QPushButton(this))
+TfmPassEdit::TfmPassEdit(QWidget* owner) : TTevBaseForm(owner), ui(std::make_unique<Ui::TfmPassEdit>())
 {
-    setObjectName(QStringLiteral("TfmPassEdit"));
-    mGrid->setObjectName(QStringLiteral("grdPasswords"));
-    mGrid->setItemDelegateForColumn(1, new PasswordDelegate(mGrid));
-    mGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    mGrid->verticalHeader()->hide();
-    mGrid->horizontalHeader()->setStretchLastSection(true);
-    mGrid->setColumnWidth(0, 220);
-    mGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mApply);
-    buttons->addWidget(mExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mGrid);
-    layout->addLayout(buttons);
-    mApply->setDefault(true);
-    connect(mApply, &QPushButton::clicked, this, &QDialog::accept);
-    connect(mExit, &QPushButton::clicked, this, &QDialog::reject);
-    resize(520, 360);
+    ui->setupUi(this);
+    ui->grdPasswords->setItemDelegateForColumn(1, new PasswordDelegate(ui->grdPasswords));
+    ui->grdPasswords->setColumnWidth(0, 220);
+    // Apply hands the rows back; Exit drops them.
+    btnApply()->setObjectName(QStringLiteral("btnApply"));
+    btnExit()->setObjectName(QStringLiteral("btnExit"));
+    btnApply()->setDefault(true);
+    connect(ui->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ensureCreated();
 }
 
 TfmPassEdit::~TfmPassEdit() = default;
 
+QTableWidget* TfmPassEdit::grid() const
+{
+    return ui->grdPasswords;
+}
+
+QPushButton* TfmPassEdit::btnApply() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
+QPushButton* TfmPassEdit::btnExit() const
+{
+    return ui->buttons->button(QDialogButtonBox::Cancel);
+}
+
 void TfmPassEdit::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"rstrSetPassword"));
-    mGrid->setHorizontalHeaderLabels({lang::tr(u"rstrLogin"), lang::tr(u"rstrPass")});
-    mApply->setText(lang::tr(u"rstrApply"));
-    mExit->setText(lang::tr(u"rstrExitShort"));
+    ui->grdPasswords->setAccessibleName(lang::tr(u"rstrSetPassword"));
+    ui->grdPasswords->setHorizontalHeaderLabels({lang::tr(u"rstrLogin"), lang::tr(u"rstrPass")});
+    btnApply()->setText(lang::tr(u"rstrApply"));
+    btnExit()->setText(lang::tr(u"rstrExitShort"));
 }
 
 void TfmPassEdit::setRows(const QList<LoginPassword>& rows)
 {
-    mGrid->setRowCount(int(rows.size()));
+    ui->grdPasswords->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         auto* login = new QTableWidgetItem(rows[r].login);
         login->setFlags(login->flags() & ~Qt::ItemIsEditable);
-        mGrid->setItem(r, 0, login);
-        mGrid->setItem(r, 1, new QTableWidgetItem(rows[r].password));
+        ui->grdPasswords->setItem(r, 0, login);
+        ui->grdPasswords->setItem(r, 1, new QTableWidgetItem(rows[r].password));
     }
     if (!rows.isEmpty())
-        mGrid->setCurrentCell(0, 1);
+        ui->grdPasswords->setCurrentCell(0, 1);
 }
 
 QList<LoginPassword> TfmPassEdit::rows() const
 {
     QList<LoginPassword> out;
-    for (int r = 0; r < mGrid->rowCount(); ++r)
-        out.append({mGrid->item(r, 0)->text(), mGrid->item(r, 1)->text()});
+    for (int r = 0; r < ui->grdPasswords->rowCount(); ++r)
+        out.append({ui->grdPasswords->item(r, 0)->text(), ui->grdPasswords->item(r, 1)->text()});
     return out;
 }
 

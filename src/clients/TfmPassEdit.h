@@ -4,10 +4,15 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QPushButton;
 class QTableWidget;
+
+namespace Ui {
+class TfmPassEdit;
+}
 
 // A login and the password chosen for it.
 struct LoginPassword
@@ -33,9 +38,9 @@ public:
     // The rows as edited, in the order given.
     QList<LoginPassword> rows() const;
 
-    QTableWidget* grid() const { return mGrid; }
-    QPushButton* btnApply() const { return mApply; }
-    QPushButton* btnExit() const { return mExit; }
+    QTableWidget* grid() const;
+    QPushButton* btnApply() const;
+    QPushButton* btnExit() const;
 
     // Shows the grid through the modal seam: the edited rows after "Применить", nothing after
     // "Выход".
@@ -45,7 +50,5 @@ protected:
     void SetupCaptions() override;
 
 private:
-    QTableWidget* mGrid;
-    QPushButton* mApply;
-    QPushButton* mExit;
+    std::unique_ptr<Ui::TfmPassEdit> ui;
 };

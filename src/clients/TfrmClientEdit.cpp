@@ -12,75 +12,41 @@
 #include "Session.h"
 #include "TdmMain.h"
 #include "Transaction.h"
+#include "ui_TfrmClientEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace ClientPermissions;
 
 TfrmClientEdit::TfrmClientEdit(TdmMain& dm, const db::Dataset& clients, QWidget* owner)
-    : TfmMainTEV(owner), mDm(dm)
+    : TfmMainTEV(owner), mDm(dm), ui(std::make_unique<Ui::TfrmClientEdit>())
 {
-    setObjectName(QStringLiteral("TfrmClientEdit"));
-    lblName = new QLabel(this);
-    mName = new QLineEdit(this);
-    lblEmail = new QLabel(this);
-    mEmail = new QLineEdit(this);
-    lblState = new QLabel(this);
-    mState = new QComboBox(this);
-    lblDescription = new QLabel(this);
-    mDescription = new QPlainTextEdit(this);
-    mOk = new QPushButton(this);
-    mCancel = new QPushButton(this);
-    mName->setReadOnly(true);
-    mEmail->setMaxLength(255);
-    mDescription->setFixedHeight(70);
-    mDescriptionText = std::make_unique<framework::StoredPlainText>(mDescription, framework::LineEnd::CrLf);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblName, 0, 0);
-    grid->addWidget(mName, 0, 1);
-    grid->addWidget(lblEmail, 1, 0);
-    grid->addWidget(mEmail, 1, 1);
-    grid->addWidget(lblState, 2, 0);
-    grid->addWidget(mState, 2, 1);
-    grid->addWidget(lblDescription, 3, 0, Qt::AlignTop);
-    grid->addWidget(mDescription, 3, 1);
-    // A screen reader reads each field by its label.
-    lblName->setBuddy(mName);
-    lblEmail->setBuddy(mEmail);
-    lblState->setBuddy(mState);
-    lblDescription->setBuddy(mDescription);
-    grid->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    ui->setupUi(this);
+    // The permission boxes carry the names the permission table gives them.
     for (int p = 0; p < Count; ++p) {
-        mBoxes[p] = new QCheckBox(this);
-        mBoxes[p]->setObjectName(QString::fromLatin1(row(Permission(p)).checkBox));
-        layout->addWidget(mBoxes[p]);
+        mBoxes[p] = findChild<QCheckBox*>(QString::fromLatin1(row(Permission(p)).checkBox));
+        Q_ASSERT(mBoxes[p]);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
-    layout->addLayout(buttons);
-    mOk->setDefault(true);
-    connect(mOk, &QPushButton::clicked, this, &TfrmClientEdit::btnOkClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    mDescriptionText =
+        std::make_unique<framework::StoredPlainText>(ui->edtDescription, framework::LineEnd::CrLf);
+    QPushButton* ok = btnOk();
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    ok->setDefault(true);
+    // OK checks before it closes; a refusal keeps the dialog open.
+    connect(ui->buttons, &QDialogButtonBox::accepted, this, &TfrmClientEdit::btnOkClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ensureCreated();
 
     const Settings settings = readSettings([&](const QString& key) { return mDm.GetConfigValue(key); });
     mClientId = int(clients.value(QString::fromLatin1(ClientsQuery::kIdField)).toInt());
-    mName->setText(clients.value(QString::fromLatin1(ClientsQuery::kDecodedNameField)).toString());
-    mName->setCursorPosition(0);
-    mEmail->setText(clients.value(QStringLiteral("WBC_EMAIL")).toString());
+    ui->edtName->setText(clients.value(QString::fromLatin1(ClientsQuery::kDecodedNameField)).toString());
+    ui->edtName->setCursorPosition(0);
+    ui->edtEmail->setText(clients.value(QStringLiteral("WBC_EMAIL")).toString());
     const bool lnr = clients.value(QStringLiteral("CLIENTISLNR")).toInt() == 1;
     const bool bonus = clients.value(QStringLiteral("CLIENTISBONUS")).toInt() == 1;
     for (int p = 0; p < Count; ++p) {
@@ -90,16 +56,16 @@ TfrmClientEdit::TfrmClientEdit(TdmMain& dm, const db::Dataset& clients, QWidget*
         mBoxes[p]->setEnabled(settings.enabled[p]);
         mBoxes[p]->setVisible(visibleFor(perm, lnr, bonus));
     }
-    mState->setCurrentIndex(
+    ui->cbState->setCurrentIndex(
         int(ClientStateTexts().indexOf(clients.value(QStringLiteral("STATE")).toString())));
     // Shown with its own line breaks, so that what OK stores of it is what was shown.
     mDescriptionText->load(clients.value(QString::fromLatin1(ClientsQuery::kDescriptionField)).toString());
     mRememberedUpdateEmail = mBoxes[UpdateEmail]->isChecked();
-    if (mEmail->text().trimmed().isEmpty())
+    if (ui->edtEmail->text().trimmed().isEmpty())
         mBoxes[UpdateEmail]->setEnabled(false);
-    connect(mEmail, &QLineEdit::textChanged, this, &TfrmClientEdit::emailChanged);
-    mOpenedEmail = mEmail->text();
-    mOpenedState = mState->currentIndex();
+    connect(ui->edtEmail, &QLineEdit::textChanged, this, &TfrmClientEdit::emailChanged);
+    mOpenedEmail = ui->edtEmail->text();
+    mOpenedState = ui->cbState->currentIndex();
     for (int p = 0; p < Count; ++p)
         mOpenedBoxes[p] = mBoxes[p]->isChecked();
     adjustSize();
@@ -107,28 +73,53 @@ TfrmClientEdit::TfrmClientEdit(TdmMain& dm, const db::Dataset& clients, QWidget*
 
 TfrmClientEdit::~TfrmClientEdit() = default;
 
+QLineEdit* TfrmClientEdit::edtName() const
+{
+    return ui->edtName;
+}
+
+QLineEdit* TfrmClientEdit::edtEmail() const
+{
+    return ui->edtEmail;
+}
+
+QComboBox* TfrmClientEdit::cbState() const
+{
+    return ui->cbState;
+}
+
+QPlainTextEdit* TfrmClientEdit::edtDescription() const
+{
+    return ui->edtDescription;
+}
+
+QPushButton* TfrmClientEdit::btnOk() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
 void TfrmClientEdit::SetupCaptions()
 {
     TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"rstrClient"));
-    lblName->setText(lang::tr(u"rstrName") + QLatin1Char(':'));
-    lblEmail->setText(lang::tr(u"rstrEMail") + QLatin1Char(':'));
-    lblState->setText(lang::tr(u"rstrState") + QLatin1Char(':'));
-    lblDescription->setText(lang::tr(u"rstrDescription") + QLatin1Char(':'));
-    const int state = mState->currentIndex();
-    mState->clear();
-    mState->addItems(ClientStateTexts());
-    mState->setCurrentIndex(state);
+    ui->lblName->setText(lang::tr(u"rstrName") + QLatin1Char(':'));
+    ui->lblEmail->setText(lang::tr(u"rstrEMail") + QLatin1Char(':'));
+    ui->lblState->setText(lang::tr(u"rstrState") + QLatin1Char(':'));
+    ui->lblDescription->setText(lang::tr(u"rstrDescription") + QLatin1Char(':'));
+    const int state = ui->cbState->currentIndex();
+    ui->cbState->clear();
+    ui->cbState->addItems(ClientStateTexts());
+    ui->cbState->setCurrentIndex(state);
     for (int p = 0; p < Count; ++p)
         mBoxes[p]->setText(caption(Permission(p)));
-    mOk->setText(lang::tr(u"rstrOk"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    btnOk()->setText(lang::tr(u"rstrOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfrmClientEdit::emailChanged()
 {
     QCheckBox* box = mBoxes[UpdateEmail];
-    if (mEmail->text().trimmed().isEmpty()) {
+    if (ui->edtEmail->text().trimmed().isEmpty()) {
         if (box->isEnabled())
             mRememberedUpdateEmail = box->isChecked();
         box->setChecked(true);
@@ -141,7 +132,7 @@ void TfrmClientEdit::emailChanged()
 
 bool TfrmClientEdit::isChanged() const
 {
-    if (mEmail->text() != mOpenedEmail || mState->currentIndex() != mOpenedState ||
+    if (ui->edtEmail->text() != mOpenedEmail || ui->cbState->currentIndex() != mOpenedState ||
         mDescriptionText->isChanged())
         return true;
     for (int p = 0; p < Count; ++p)
@@ -169,8 +160,8 @@ void TfrmClientEdit::btnOkClick()
             call->close();
             call->setSql(ClientsQuery::UpdateClientSql(mDm.ActiveScheme()));
             call->setParam(QStringLiteral("pID"), mClientId);
-            call->setParam(QStringLiteral("pEMail"), mEmail->text());
-            call->setParam(QStringLiteral("pState"), mState->currentIndex() + 1);
+            call->setParam(QStringLiteral("pEMail"), ui->edtEmail->text());
+            call->setParam(QStringLiteral("pState"), ui->cbState->currentIndex() + 1);
             call->setParam(QStringLiteral("pDescription"), description);
             call->setParam(QStringLiteral("pAllowDR"), flag(CreateDR));
             call->setParam(QStringLiteral("pAllowOIL"), flag(CreateOIL));

@@ -8,11 +8,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TdmMain;
+
+namespace Ui {
+class TfrmClientEdit;
+}
 
 namespace db {
 class Dataset;
@@ -30,11 +33,11 @@ public:
     ~TfrmClientEdit() override;
 
     QCheckBox* box(ClientPermissions::Permission p) const { return mBoxes[p]; }
-    QLineEdit* edtName() const { return mName; }
-    QLineEdit* edtEmail() const { return mEmail; }
-    QComboBox* cbState() const { return mState; }
-    QPlainTextEdit* edtDescription() const { return mDescription; }
-    QPushButton* btnOk() const { return mOk; }
+    QLineEdit* edtName() const;
+    QLineEdit* edtEmail() const;
+    QComboBox* cbState() const;
+    QPlainTextEdit* edtDescription() const;
+    QPushButton* btnOk() const;
 
     void btnOkClick();
 
@@ -50,21 +53,12 @@ private:
     bool isChanged() const;
 
     TdmMain& mDm;
+    std::unique_ptr<Ui::TfrmClientEdit> ui;
     int mClientId = 0;
     bool mRememberedUpdateEmail = false;
     QString mOpenedEmail;
     int mOpenedState = -1;
     bool mOpenedBoxes[ClientPermissions::Count] = {};
     QCheckBox* mBoxes[ClientPermissions::Count];
-    QLabel* lblName;
-    QLineEdit* mName;
-    QLabel* lblEmail;
-    QLineEdit* mEmail;
-    QLabel* lblState;
-    QComboBox* mState;
-    QLabel* lblDescription;
-    QPlainTextEdit* mDescription;
     std::unique_ptr<framework::StoredPlainText> mDescriptionText;
-    QPushButton* mOk;
-    QPushButton* mCancel;
 };

@@ -5,13 +5,11 @@
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
 #include "TypedNumber.h"
+#include "ui_TfrmLimitEdit.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -29,56 +27,49 @@ QString refusal(const QString& field, double cap, int decimals)
 
 TfrmLimitEdit::TfrmLimitEdit(int decimals, const QString& serviceName, const LimitValues& values,
                              bool currency, QWidget* owner)
-    : TTevBaseForm(owner), mServiceName(serviceName), mDecimals(qMax(0, decimals)),
-      mCap(currency ? kCurrencyCap : kAmountCap)
+    : TTevBaseForm(owner), ui(std::make_unique<Ui::TfrmLimitEdit>()), mServiceName(serviceName),
+      mDecimals(qMax(0, decimals)), mCap(currency ? kCurrencyCap : kAmountCap)
 {
-    setObjectName(QStringLiteral("TfrmLimitEdit"));
-    lblService = new QLabel(this);
+    ui->setupUi(this);
+    QLineEdit* const edits[] = {ui->edtDay, ui->edtWeek, ui->edtMonth};
+    QLabel* const labels[] = {ui->lblDay, ui->lblWeek, ui->lblMonth};
     const double given[] = {values.day, values.week, values.month};
     QLocale shownLocale;
     shownLocale.setNumberOptions(shownLocale.numberOptions() | QLocale::OmitGroupSeparator);
     for (int i = 0; i < 3; ++i) {
         Field& f = mFields[i];
-        f.label = new QLabel(this);
-        f.edit = new QLineEdit(this);
-        f.edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        f.edit = edits[i];
+        f.label = labels[i];
         f.edit->setValidator(new TypedNumberValidator(0, mDecimals, f.edit));
-        f.edit->setMinimumWidth(160);
         f.stored = given[i];
         f.shown = ShownNumber(given[i], mDecimals, shownLocale);
         f.edit->setText(f.shown);
     }
-    mOk = new QPushButton(this);
-    mCancel = new QPushButton(this);
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblService, 0, 0, 1, 2);
-    for (int i = 0; i < 3; ++i) {
-        grid->addWidget(mFields[i].label, i + 1, 0);
-        grid->addWidget(mFields[i].edit, i + 1, 1);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
-    mOk->setDefault(true);
-    connect(mOk, &QPushButton::clicked, this, &TfrmLimitEdit::accept);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton* ok = btnOk();
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    ok->setDefault(true);
+    // OK checks the typed values before it closes; a refusal keeps the dialog open.
+    connect(ui->buttons, &QDialogButtonBox::accepted, this, &TfrmLimitEdit::accept);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ensureCreated();
 }
 
 TfrmLimitEdit::~TfrmLimitEdit() = default;
 
+QPushButton* TfrmLimitEdit::btnOk() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
 void TfrmLimitEdit::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"vrstrMaxLimits"));
-    lblService->setText(mServiceName + QLatin1Char(':'));
+    ui->lblService->setText(mServiceName + QLatin1Char(':'));
     for (int i = 0; i < 3; ++i)
         mFields[i].label->setText(lang::tr(kLabelKeys[i]) + QLatin1Char(':'));
-    mOk->setText(lang::tr(u"rstrOk"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    btnOk()->setText(lang::tr(u"rstrOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfrmLimitEdit::FormShow()

@@ -2,11 +2,16 @@
 
 #include "TTevBaseForm.h"
 
+#include <memory>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class TfrmLimitEdit;
+}
 
 // Day, week and month maximum limits of one service.
 struct LimitValues
@@ -48,7 +53,7 @@ public:
     QLineEdit* edtDay() const { return mFields[0].edit; }
     QLineEdit* edtWeek() const { return mFields[1].edit; }
     QLineEdit* edtMonth() const { return mFields[2].edit; }
-    QPushButton* btnOk() const { return mOk; }
+    QPushButton* btnOk() const;
     double cap() const { return mCap; }
     int decimals() const { return mDecimals; }
     // Valid after the dialog was accepted.
@@ -70,13 +75,11 @@ private:
         QString shown;
     };
 
+    std::unique_ptr<Ui::TfrmLimitEdit> ui;
     QString mServiceName;
     int mDecimals;
     double mCap;
-    QLabel* lblService;
     Field mFields[3];
-    QPushButton* mOk;
-    QPushButton* mCancel;
     TypedLimits mValues;
 };
 

@@ -15,13 +15,12 @@
 #include "TdmMain.h"
 #include "TfrmLimitEdit.h"
 #include "Transaction.h"
+#include "ui_TfrmLimitsEdit.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <stdexcept>
 
 namespace {
@@ -49,83 +48,67 @@ const QList<framework::ActionRow<TfrmLimitsEdit>>& TfrmLimitsEdit::ActionRows()
 }
 
 TfrmLimitsEdit::TfrmLimitsEdit(TdmMain& dm, Mode mode, int id, QWidget* owner)
-    : TTevBaseForm(owner), mDm(dm), mMode(mode), mId(id)
+    : TTevBaseForm(owner), mDm(dm), mMode(mode), mId(id), ui(std::make_unique<Ui::TfrmLimitsEdit>())
 {
-    setObjectName(QStringLiteral("TfrmLimitsEdit"));
+    ui->setupUi(this);
     SharedQueries& q = mDm.queries();
     mQuery = mMode == Mode::Client ? q.oqMaxLimitsClient : q.oqMaxLimitsEmitent;
     mActions.create(this, ActionRows());
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(tools, {Cmd::actEditMaxLimit, Cmd::actLoadDefaults});
-    mNavigator = new RecordNavigator(this);
-    mGrid = new DBGrid(this);
-    mGrid->setObjectName(QStringLiteral("grdLimits"));
-    mGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
+    mActions.addTo(ui->tbLimits, {Cmd::actEditMaxLimit, Cmd::actLoadDefaults});
+    DBGrid* g = ui->grdLimits;
+    g->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
     QList<DBGrid::Column> columns;
     for (const QString& field : SharedQueries::displayColumns(mQuery->objectName()))
         columns.append({field, QString(), field == QLatin1String("SERVICE_NAME_ANSI") ? 260 : 130, true});
-    mGrid->setColumns(columns);
-    mNote = new QLabel(this);
-    mSwatch = new QLabel(this);
-    mSwatch->setFixedSize(24, 14);
-    mSwatch->setAutoFillBackground(true);
-    QPalette swatch = mSwatch->palette();
+    g->setColumns(columns);
+    // The swatch shows the colour of the rows still at the emitent's values.
+    QPalette swatch = ui->lblSwatch->palette();
     swatch.setColor(QPalette::Window, GridCellPainting::shadeFor(swatch, kDefaultValueColour));
-    mSwatch->setPalette(swatch);
-    mSwatch->setFrameShape(QFrame::Box);
-    mLegend = new QLabel(this);
-    mClose = new QPushButton(this);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(tools);
-    top->addStretch();
-    top->addWidget(mNavigator);
-    auto* legend = new QHBoxLayout;
-    legend->addWidget(mSwatch);
-    legend->addWidget(mLegend);
-    legend->addStretch();
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(mNote);
-    bottom->addStretch();
-    bottom->addWidget(mClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(mGrid);
-    layout->addLayout(legend);
-    layout->addLayout(bottom);
-    connect(mClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(mGrid, &QAbstractItemView::doubleClicked, this, [this] { actEditMaxLimit()->trigger(); });
+    ui->lblSwatch->setPalette(swatch);
+    QPushButton* close = ui->buttons->button(QDialogButtonBox::Close);
+    close->setObjectName(QStringLiteral("btnClose"));
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(g, &QAbstractItemView::doubleClicked, this, [this] { actEditMaxLimit()->trigger(); });
 
     const bool client = mMode == Mode::Client;
     actLoadDefaults()->setVisible(client);
-    mSwatch->setVisible(client);
-    mLegend->setVisible(client);
+    ui->lblSwatch->setVisible(client);
+    ui->lblLegend->setVisible(client);
 
     mQuery->close();
     mQuery->setParam(QString::fromLatin1(client ? "pClientIDWeb" : "pEmitentIDWeb"), mId);
     mQuery->open();
-    mGrid->setDataset(mQuery);
-    mNavigator->setDataset(mQuery);
-    resize(820, 420);
+    g->setDataset(mQuery);
+    ui->navLimits->setDataset(mQuery);
     ensureCreated();
+    g->setFocus();
 }
 
 TfrmLimitsEdit::~TfrmLimitsEdit() = default;
 
+DBGrid* TfrmLimitsEdit::grid() const
+{
+    return ui->grdLimits;
+}
+
+QLabel* TfrmLimitsEdit::legend() const
+{
+    return ui->lblLegend;
+}
+
 void TfrmLimitsEdit::SetupCaptions()
 {
     setWindowTitle(lang::tr(mMode == Mode::Client ? u"vrstrClientMaxLimits" : u"vrstrEmitentMaxLimits"));
-    mNote->setText(lang::tr(u"vrstrNullValueMeans"));
-    mLegend->setText(QStringLiteral("- ") + lang::tr(u"vrtsrEmitentsValues"));
-    mClose->setText(lang::tr(u"rstrClose"));
+    ui->lblNote->setText(lang::tr(u"vrstrNullValueMeans"));
+    ui->lblLegend->setText(QStringLiteral("- ") + lang::tr(u"vrtsrEmitentsValues"));
+    ui->buttons->button(QDialogButtonBox::Close)->setText(lang::tr(u"rstrClose"));
     mActions.applyTexts();
 }
 
 void TfrmLimitsEdit::done(int result)
 {
-    mGrid->setDataset(nullptr);
-    mNavigator->setDataset(nullptr);
+    ui->grdLimits->setDataset(nullptr);
+    ui->navLimits->setDataset(nullptr);
     mQuery->close();
     TTevBaseForm::done(result);
 }
@@ -142,7 +125,7 @@ bool TfrmLimitsEdit::isDefaultRow(int row) const
 
 bool TfrmLimitsEdit::DrawGridCell(DBGrid& grid, const DrawCellContext& cell)
 {
-    if (&grid == mGrid && cell.painter && isDefaultRow(cell.row) &&
+    if (&grid == ui->grdLimits && cell.painter && isDefaultRow(cell.row) &&
         !cell.state.testFlag(QStyle::State_Selected)) {
         cell.painter->fillRect(cell.rect, GridCellPainting::shadeFor(grid.palette(), kDefaultValueColour));
         return false;

@@ -3,11 +3,15 @@
 #include "ActionTable.h"
 #include "TTevBaseForm.h"
 
+#include <memory>
+
 class DBGrid;
 class QLabel;
-class QPushButton;
-class RecordNavigator;
 class TdmMain;
+
+namespace Ui {
+class TfrmLimitsEdit;
+}
 
 namespace db {
 class Query;
@@ -34,9 +38,9 @@ public:
     TfrmLimitsEdit(TdmMain& dm, Mode mode, int id, QWidget* owner = nullptr);
     ~TfrmLimitsEdit() override;
 
-    DBGrid* grid() const { return mGrid; }
+    DBGrid* grid() const;
     db::Query* query() const { return mQuery; }
-    QLabel* legend() const { return mLegend; }
+    QLabel* legend() const;
     QAction* actEditMaxLimit() const { return &mActions.action(Cmd::actEditMaxLimit); }
     QAction* actLoadDefaults() const { return &mActions.action(Cmd::actLoadDefaults); }
 
@@ -63,10 +67,5 @@ private:
     int mId;
     db::Query* mQuery;
     framework::ActionTable mActions;
-    DBGrid* mGrid;
-    RecordNavigator* mNavigator;
-    QLabel* mNote;
-    QLabel* mSwatch;
-    QLabel* mLegend;
-    QPushButton* mClose;
+    std::unique_ptr<Ui::TfrmLimitsEdit> ui;
 };

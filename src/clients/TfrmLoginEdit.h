@@ -2,12 +2,17 @@
 
 #include "TTevBaseForm.h"
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class TdmMain;
+
+namespace Ui {
+class TfrmLoginEdit;
+}
 
 // A web login as the logins pane shows it.
 struct WebLoginRow
@@ -33,12 +38,12 @@ public:
     TfrmLoginEdit(TdmMain& dm, const WebLoginRow& row, QWidget* owner = nullptr);
     ~TfrmLoginEdit() override;
 
-    QLineEdit* edtLogin() const { return mLogin; }
-    QLineEdit* edtEmail() const { return mEmail; }
-    QCheckBox* chkActive() const { return mActive; }
-    QCheckBox* chkJournalising() const { return mJournalising; }
-    QComboBox* cbAccess() const { return mAccess; }
-    QPushButton* btnOk() const { return mOk; }
+    QLineEdit* edtLogin() const;
+    QLineEdit* edtEmail() const;
+    QCheckBox* chkActive() const;
+    QCheckBox* chkJournalising() const;
+    QComboBox* cbAccess() const;
+    QPushButton* btnOk() const;
 
     void btnOkClick();
 
@@ -52,17 +57,5 @@ protected:
 private:
     TdmMain& mDm;
     WebLoginRow mRow;
-    QLabel* lblId;
-    QLineEdit* mId;
-    QLabel* lblLogin;
-    QLineEdit* mLogin;
-    QCheckBox* mActive;
-    QCheckBox* mJournalising;
-    QLabel* lblAccess;
-    QComboBox* mAccess;
-    QLabel* lblEmail;
-    QLineEdit* mEmail;
-    QLabel* lblFootnote;
-    QPushButton* mOk;
-    QPushButton* mCancel;
+    std::unique_ptr<Ui::TfrmLoginEdit> ui;
 };

@@ -11,9 +11,13 @@
 #include "Query.h"
 #include "RecordNavigator.h"
 #include "ScriptedModalRunner.h"
+#include "TfmEditClientGroup.h"
+#include "TfmLoginPassEdit.h"
 #include "TfmNormalConnect.h"
+#include "TfmPassEdit.h"
 #include "TfmRegionConnect.h"
 #include "TfrmClientEdit.h"
+#include "TfrmLimitEdit.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -213,6 +217,11 @@ QStringList walkEveryWindow(Console& c, TfrmMain& w, const Visit& visit)
     }
     if (area.actEditPassLogin()->isEnabled())
         area.actEditPassLogin()->trigger();
+    // Windows that open only for ticked rows, or from windows the walk does not drive.
+    TfmEditClientGroup::Execute(&w);
+    TfmLoginPassEdit::Execute(*c.dm, 1, QStringLiteral("login"), &w);
+    EditLimitValues(&w, 2, QStringLiteral("ДТ"), {1, 2, 3}, true);
+    TfmPassEdit::Edit(&w, {{QStringLiteral("login"), QStringLiteral("password")}});
     opened += runner.dialogs;
     return opened;
 }
