@@ -18,12 +18,10 @@
 #include "TfmMailPreview.h"
 #include "TfmPassEdit.h"
 #include "Transaction.h"
+#include "ui_TfmMailEdit.h"
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,7 +30,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -57,89 +54,50 @@ QString filePath(const char* name)
 } // namespace
 
 TfmMailEdit::TfmMailEdit(TdmMain& dm, const TInvitationList& clients, QWidget* owner)
-    : TTevBaseForm(owner), mDm(dm), mClients(clients), mRun(new TInvitationRun(this)),
-      mLogFlush(new QTimer(this)), mPages(new QTabWidget(this)), mHost(new QLineEdit), mPort(new QLineEdit),
-      mAuth(new QCheckBox), mUser(new QLineEdit), mPassword(new QLineEdit), mSender(new QLineEdit),
-      mTls(new QCheckBox), mDebug(new QCheckBox), mSubject(new QLineEdit), mHeader(new QPlainTextEdit),
-      mBody(new QPlainTextEdit), mLoginAbsent(new QPlainTextEdit), mFooter(new QPlainTextEdit),
-      mSaveOnExit(new QCheckBox), mLog(new QPlainTextEdit), mBtnPreview(new QPushButton),
-      mBtnChangePasswords(new QPushButton), mBtnSend(new QPushButton), mBtnSaveLog(new QPushButton),
-      mBtnExit(new QPushButton), mRequireStartTls(new QCheckBox), mVerifyCertificate(new QCheckBox),
-      mCaFileLabel(new QLabel), mCaFile(new QLineEdit), mBtnCaFile(new QPushButton),
-      mBtnStop(new QPushButton), mProgress(new QProgressBar)
+    : TTevBaseForm(owner), ui(std::make_unique<Ui::TfmMailEdit>()), mDm(dm), mClients(clients),
+      mRun(new TInvitationRun(this)), mLogFlush(new QTimer(this))
 {
-    setObjectName(QStringLiteral("TfmMailEdit"));
-    mPassword->setEchoMode(QLineEdit::Password);
-    mTls->setText(QStringLiteral("TLS"));
-    mDebug->setText(QStringLiteral("Debug"));
-    mLog->setObjectName(QStringLiteral("memLog"));
-    mLog->setReadOnly(true);
-    mLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ui->setupUi(this);
+    mPages = ui->pgcMail;
+    mHost = ui->edHost;
+    mPort = ui->edPort;
+    mAuth = ui->chkAuth;
+    mUser = ui->edUser;
+    mPassword = ui->edPassword;
+    mSender = ui->edSender;
+    mTls = ui->chkTls;
+    mDebug = ui->chkDebug;
+    mSubject = ui->edSubject;
+    mHeader = ui->memHeader;
+    mBody = ui->memBody;
+    mLoginAbsent = ui->memLoginAbsent;
+    mFooter = ui->memFooter;
+    mSaveOnExit = ui->chkSaveOnExit;
+    mLog = ui->memLog;
+    mBtnPreview = ui->btnPreview;
+    mBtnChangePasswords = ui->btnChangePasswords;
+    mBtnSend = ui->btnSend;
+    mBtnSaveLog = ui->btnSaveLog;
+    mBtnExit = ui->btnExit;
+    mRequireStartTls = ui->chkRequireStartTls;
+    mVerifyCertificate = ui->chkVerifyCertificate;
+    mCaFileLabel = ui->lblCaFile;
+    mCaFile = ui->edCaFile;
+    mBtnCaFile = ui->btnCaFile;
+    mBtnStop = ui->btnStop;
+    mProgress = ui->pbSending;
+    mCaptions = {{ui->lblSMTPServer, u"rstrSMTPServer"},
+                 {ui->lblPort, u"rstrPort"},
+                 {ui->lblUser, u"rstrUser"},
+                 {ui->lblPass, u"rstrPass"},
+                 {ui->lblSender, u"rstrSender"},
+                 {ui->lblSubject, u"rstrSubject"},
+                 {ui->lblLetterHeader, u"rstrLetterHeader"},
+                 {ui->lblLetterBody, u"rstrLetterBody"},
+                 {ui->lblLoginAbsent, u"rstrLoginAbsent"},
+                 {ui->lblLetterFooter, u"rstrLetterFooter"}};
 
-    auto* settingsPage = new QWidget;
-    auto* grid = new QGridLayout(settingsPage);
-    auto label = [this](const char16_t* key) {
-        auto* l = new QLabel;
-        mCaptions.append({l, key});
-        return l;
-    };
-    grid->addWidget(label(u"rstrSMTPServer"), 0, 0);
-    grid->addWidget(mHost, 0, 1);
-    grid->addWidget(label(u"rstrPort"), 0, 2);
-    grid->addWidget(mPort, 0, 3);
-    grid->addWidget(mAuth, 1, 0, 1, 2);
-    grid->addWidget(mTls, 1, 2);
-    grid->addWidget(mDebug, 1, 3);
-    grid->addWidget(mRequireStartTls, 2, 0, 1, 2);
-    grid->addWidget(mVerifyCertificate, 2, 2, 1, 2);
-    grid->addWidget(mCaFileLabel, 3, 0);
-    auto* caRow = new QHBoxLayout;
-    caRow->addWidget(mCaFile, 1);
-    caRow->addWidget(mBtnCaFile);
-    grid->addLayout(caRow, 3, 1, 1, 3);
-    grid->addWidget(label(u"rstrUser"), 4, 0);
-    grid->addWidget(mUser, 4, 1);
-    grid->addWidget(label(u"rstrPass"), 4, 2);
-    grid->addWidget(mPassword, 4, 3);
-    grid->addWidget(label(u"rstrSender"), 5, 0);
-    grid->addWidget(mSender, 5, 1, 1, 3);
-    grid->addWidget(label(u"rstrSubject"), 6, 0);
-    grid->addWidget(mSubject, 6, 1, 1, 3);
-    int row = 7;
-    for (auto [key, memo] :
-         {std::pair{u"rstrLetterHeader", mHeader}, std::pair{u"rstrLetterBody", mBody},
-          std::pair{u"rstrLoginAbsent", mLoginAbsent}, std::pair{u"rstrLetterFooter", mFooter}}) {
-        grid->addWidget(label(key), row++, 0, 1, 4);
-        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        memo->setTabChangesFocus(true);
-        grid->addWidget(memo, row++, 0, 1, 4);
-    }
-    grid->addWidget(mSaveOnExit, row, 0, 1, 4);
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(3, 1);
-
-    auto* logPage = new QWidget;
-    auto* logLayout = new QVBoxLayout(logPage);
-    logLayout->addWidget(mLog);
-    mPages->addTab(settingsPage, QString());
-    mPages->addTab(logPage, QString());
-
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {mBtnPreview, mBtnChangePasswords, mBtnSend, mBtnStop, mBtnSaveLog})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(mProgress);
-    buttons->addWidget(mBtnExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mPages, 1);
-    layout->addLayout(buttons);
-
-    mBtnStop->setObjectName(QStringLiteral("btnStop"));
-    mBtnStop->setEnabled(false);
-    mBtnCaFile->setText(QStringLiteral("..."));
-    mProgress->setObjectName(QStringLiteral("pbSending"));
     mProgress->setVisible(false);
-    mProgress->setTextVisible(true);
     // The CA file only matters when the certificate is checked.
     connect(mVerifyCertificate, &QCheckBox::toggled, mCaFile, &QWidget::setEnabled);
     connect(mVerifyCertificate, &QCheckBox::toggled, mBtnCaFile, &QWidget::setEnabled);
@@ -176,8 +134,8 @@ TfmMailEdit::TfmMailEdit(TdmMain& dm, const TInvitationList& clients, QWidget* o
     mBtnChangePasswords->setVisible(!mAdvanced);
     mBtnChangePasswords->setEnabled(mAnyChanged);
 
-    resize(760, 720);
     ensureCreated();
+    ui->edHost->setFocus();
 }
 
 TfmMailEdit::~TfmMailEdit() = default;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <memory>
 #include <utility>
 
 class QCheckBox;
@@ -20,6 +21,10 @@ class QTimer;
 class TdmMain;
 class TInvitation;
 class TInvitationRun;
+
+namespace Ui {
+class TfmMailEdit;
+}
 
 // The invitation composer: one letter per address of the ticked clients, filled with their web
 // logins and passwords, sent through the SMTP gateways; each sent letter marks its client invited
@@ -111,6 +116,7 @@ private:
     void setIdle(bool idle);
     void onProgress(int done, int total);
 
+    std::unique_ptr<Ui::TfmMailEdit> ui;
     TdmMain& mDm;
     TInvitationList mClients;
     QList<QList<TLetterLogin>> mLogins; // per client, in login-name order
@@ -125,6 +131,7 @@ private:
     QStringList mPendingLog;
     QTimer* mLogFlush;
 
+    // The widgets of the Designer form, by the names the logic uses.
     QTabWidget* mPages;
     QLineEdit* mHost;
     QLineEdit* mPort;

@@ -1,61 +1,74 @@
 #include "TfmMailPreview.h"
 
 #include "Catalogue.h"
+#include "ui_TfmMailPreview.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfmMailPreview::TfmMailPreview(const QStringList& clientNames, LetterBuilder build, QWidget* owner)
-    : TTevBaseForm(owner), mNames(clientNames), mBuild(std::move(build)), mClient(new QLabel(this)),
-      mLetter(new QPlainTextEdit(this)), mPrev(new QPushButton(QStringLiteral("<"), this)),
-      mNext(new QPushButton(QStringLiteral(">"), this)), mClose(new QPushButton(this))
+    : TTevBaseForm(owner), ui(std::make_unique<Ui::TfmMailPreview>()), mNames(clientNames),
+      mBuild(std::move(build))
 {
-    setObjectName(QStringLiteral("TfmMailPreview"));
-    mLetter->setObjectName(QStringLiteral("memLetter"));
-    mLetter->setReadOnly(true);
-    mLetter->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(mPrev);
-    buttons->addWidget(mNext);
-    buttons->addStretch();
-    buttons->addWidget(mClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mClient);
-    layout->addWidget(mLetter, 1);
-    layout->addLayout(buttons);
-    connect(mPrev, &QPushButton::clicked, this, [this] { showLetter(mPosition - 1); });
-    connect(mNext, &QPushButton::clicked, this, [this] { showLetter(mPosition + 1); });
-    connect(mClose, &QPushButton::clicked, this, &QDialog::accept);
-    resize(640, 480);
+    ui->setupUi(this);
+    btnClose()->setObjectName(QStringLiteral("btnClose"));
+    connect(ui->btnPrev, &QPushButton::clicked, this, [this] { showLetter(mPosition - 1); });
+    connect(ui->btnNext, &QPushButton::clicked, this, [this] { showLetter(mPosition + 1); });
+    // Closing after a look is the normal end, as before: accepted, not cancelled.
+    connect(btnClose(), &QPushButton::clicked, this, &QDialog::accept);
     ensureCreated();
     showLetter(0);
 }
 
 TfmMailPreview::~TfmMailPreview() = default;
 
+QLabel* TfmMailPreview::lblClient() const
+{
+    return ui->lblClient;
+}
+
+QPlainTextEdit* TfmMailPreview::letter() const
+{
+    return ui->memLetter;
+}
+
+QPushButton* TfmMailPreview::btnPrev() const
+{
+    return ui->btnPrev;
+}
+
+QPushButton* TfmMailPreview::btnNext() const
+{
+    return ui->btnNext;
+}
+
+QPushButton* TfmMailPreview::btnClose() const
+{
+    return ui->buttons->button(QDialogButtonBox::Close);
+}
+
 void TfmMailPreview::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"vrstrMessagesPreview"));
-    mPrev->setToolTip(lang::tr(u"vrstrPrevLetter"));
-    mNext->setToolTip(lang::tr(u"vrstrNextLetter"));
-    mClose->setText(lang::tr(u"rstrClose"));
+    ui->btnPrev->setToolTip(lang::tr(u"vrstrPrevLetter"));
+    ui->btnNext->setToolTip(lang::tr(u"vrstrNextLetter"));
+    btnClose()->setText(lang::tr(u"rstrClose"));
     if (!mNames.isEmpty())
-        mClient->setText(lang::tr(u"vrstrLetterForClient") + QStringLiteral(": ") + mNames.value(mPosition));
+        ui->lblClient->setText(lang::tr(u"vrstrLetterForClient") + QStringLiteral(": ") +
+                               mNames.value(mPosition));
 }
 
 void TfmMailPreview::showLetter(int index)
 {
     if (mNames.isEmpty()) {
-        mPrev->setEnabled(false);
-        mNext->setEnabled(false);
+        ui->btnPrev->setEnabled(false);
+        ui->btnNext->setEnabled(false);
         return;
     }
     mPosition = std::clamp(index, 0, int(mNames.size()) - 1);
-    mClient->setText(lang::tr(u"vrstrLetterForClient") + QStringLiteral(": ") + mNames[mPosition]);
-    mLetter->setPlainText(mBuild(mPosition));
-    mPrev->setEnabled(mPosition > 0);
-    mNext->setEnabled(mPosition < mNames.size() - 1);
+    ui->lblClient->setText(lang::tr(u"vrstrLetterForClient") + QStringLiteral(": ") + mNames[mPosition]);
+    ui->memLetter->setPlainText(mBuild(mPosition));
+    ui->btnPrev->setEnabled(mPosition > 0);
+    ui->btnNext->setEnabled(mPosition < mNames.size() - 1);
 }

@@ -4,10 +4,15 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class TfmMailPreview;
+}
 
 // One client's letter at a time, moved through with previous and next. It only shows: the letters
 // are built in preview mode, which changes nothing.
@@ -24,22 +29,18 @@ public:
     int position() const { return mPosition; }
     void showLetter(int index);
 
-    QLabel* lblClient() const { return mClient; }
-    QPlainTextEdit* letter() const { return mLetter; }
-    QPushButton* btnPrev() const { return mPrev; }
-    QPushButton* btnNext() const { return mNext; }
-    QPushButton* btnClose() const { return mClose; }
+    QLabel* lblClient() const;
+    QPlainTextEdit* letter() const;
+    QPushButton* btnPrev() const;
+    QPushButton* btnNext() const;
+    QPushButton* btnClose() const;
 
 protected:
     void SetupCaptions() override;
 
 private:
+    std::unique_ptr<Ui::TfmMailPreview> ui;
     QStringList mNames;
     LetterBuilder mBuild;
     int mPosition = 0;
-    QLabel* mClient;
-    QPlainTextEdit* mLetter;
-    QPushButton* mPrev;
-    QPushButton* mNext;
-    QPushButton* mClose;
 };

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class TfmTEVReportWithoutData;
+}
 
 // The reports of the last run that found no rows, read-only, closed with OK.
 class TfmTEVReportWithoutData : public QDialog
@@ -12,11 +17,11 @@ class TfmTEVReportWithoutData : public QDialog
 
 public:
     explicit TfmTEVReportWithoutData(const QString& text, QWidget* parent = nullptr);
+    ~TfmTEVReportWithoutData() override;
 
-    QPlainTextEdit* memo() const { return mMemo; }
-    QPushButton* okButton() const { return mOk; }
+    QPlainTextEdit* memo() const;
+    QPushButton* okButton() const;
 
 private:
-    QPlainTextEdit* mMemo;
-    QPushButton* mOk;
+    std::unique_ptr<Ui::TfmTEVReportWithoutData> ui;
 };

@@ -5,117 +5,96 @@
 #include "ErrorText.h"
 #include "MessageDialogs.h"
 #include "VatEdit.h"
+#include "ui_TfrmEditBillingSettings.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using emitentrules::BillingProblem;
 using emitentrules::BillingValues;
 
-TfrmEditBillingSettings::TfrmEditBillingSettings(QWidget* owner) : TTevBaseForm(owner)
+TfrmEditBillingSettings::TfrmEditBillingSettings(QWidget* owner)
+    : TTevBaseForm(owner), ui(std::make_unique<Ui::TfrmEditBillingSettings>())
 {
-    setObjectName(QStringLiteral("frmEditBillingSettings"));
-    mHeader = new QLabel(this);
-    QFont bold = mHeader->font();
-    bold.setBold(true);
-    mHeader->setFont(bold);
-    mUse = new QCheckBox(this);
-    mUse->setObjectName(QStringLiteral("cbUseBilling"));
-    mPrefixLabel = new QLabel(this);
-    mPrefix = new QLineEdit(this);
-    mPrefix->setObjectName(QStringLiteral("edPrefix"));
-    mServiceNameLabel = new QLabel(this);
-    mServiceName = new QLineEdit(this);
-    mServiceName->setObjectName(QStringLiteral("edServiceName"));
-    mVatLabel = new QLabel(this);
-    mVat = new VatEdit(this);
-    mVat->setObjectName(QStringLiteral("edVAT"));
-    mPrefixLabel->setBuddy(mPrefix);
-    mServiceNameLabel->setBuddy(mServiceName);
-    mVatLabel->setBuddy(mVat);
+    ui->setupUi(this);
+    btnApply()->setObjectName(QStringLiteral("btnApply"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
 
-    auto* form = new QFormLayout;
-    form->addRow(mPrefixLabel, mPrefix);
-    form->addRow(mServiceNameLabel, mServiceName);
-    form->addRow(mVatLabel, mVat);
-    mPrefix->setMaximumWidth(80);
-    mVat->setMaximumWidth(80);
-
-    mApply = new QPushButton(this);
-    mApply->setObjectName(QStringLiteral("btnApply"));
-    mApply->setDefault(true);
-    mCancel = new QPushButton(this);
-    mCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mApply);
-    buttons->addWidget(mCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mHeader);
-    layout->addWidget(mUse);
-    layout->addLayout(form);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    resize(520, 220);
-
-    connect(mUse, &QCheckBox::toggled, this, &TfrmEditBillingSettings::useChanged);
-    connect(mApply, &QPushButton::clicked, this, &TfrmEditBillingSettings::btnApplyClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->cbUseBilling, &QCheckBox::toggled, this, &TfrmEditBillingSettings::useChanged);
+    // The values are checked and written before the dialog closes.
+    connect(btnApply(), &QPushButton::clicked, this, &TfrmEditBillingSettings::btnApplyClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     useChanged();
     ensureCreated();
 }
 
 TfrmEditBillingSettings::~TfrmEditBillingSettings() = default;
 
+QCheckBox* TfrmEditBillingSettings::cbUseBilling() const
+{
+    return ui->cbUseBilling;
+}
+
+QLineEdit* TfrmEditBillingSettings::edPrefix() const
+{
+    return ui->edPrefix;
+}
+
+QLineEdit* TfrmEditBillingSettings::edServiceName() const
+{
+    return ui->edServiceName;
+}
+
 QLineEdit* TfrmEditBillingSettings::edVat() const
 {
-    return mVat;
+    return ui->edVAT;
+}
+
+QPushButton* TfrmEditBillingSettings::btnApply() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
 }
 
 void TfrmEditBillingSettings::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"vrstrEditingBillingSettings"));
-    mHeader->setText(lang::tr(u"rstrEmitent") + QStringLiteral(": ") + mEmitentName);
-    mUse->setText(lang::tr(u"vrstrUseBilling").trimmed());
-    mPrefixLabel->setText(lang::tr(u"vrstrPrefix") + QLatin1Char(':'));
-    mServiceNameLabel->setText(lang::tr(u"vrstrBillingServiceName") + QLatin1Char(':'));
-    mVatLabel->setText(lang::tr(u"vrstrVAT") + QLatin1Char(':'));
-    mApply->setText(lang::tr(u"rstrApply"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->lblEmitent->setText(lang::tr(u"rstrEmitent") + QStringLiteral(": ") + mEmitentName);
+    ui->cbUseBilling->setText(lang::tr(u"vrstrUseBilling").trimmed());
+    ui->lblPrefix->setText(lang::tr(u"vrstrPrefix") + QLatin1Char(':'));
+    ui->lblServiceName->setText(lang::tr(u"vrstrBillingServiceName") + QLatin1Char(':'));
+    ui->lblVAT->setText(lang::tr(u"vrstrVAT") + QLatin1Char(':'));
+    btnApply()->setText(lang::tr(u"rstrApply"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfrmEditBillingSettings::setEmitentName(const QString& decodedName)
 {
     mEmitentName = decodedName;
-    mHeader->setText(lang::tr(u"rstrEmitent") + QStringLiteral(": ") + mEmitentName);
+    ui->lblEmitent->setText(lang::tr(u"rstrEmitent") + QStringLiteral(": ") + mEmitentName);
 }
 
 void TfrmEditBillingSettings::setValues(const BillingValues& values)
 {
-    mUse->setChecked(values.useBilling);
-    mPrefix->setText(values.prefix);
-    mServiceName->setText(values.serviceName);
-    mVat->setText(values.vat);
+    ui->cbUseBilling->setChecked(values.useBilling);
+    ui->edPrefix->setText(values.prefix);
+    ui->edServiceName->setText(values.serviceName);
+    ui->edVAT->setText(values.vat);
     useChanged();
 }
 
 BillingValues TfrmEditBillingSettings::values() const
 {
-    return {mUse->isChecked(), mPrefix->text(), mServiceName->text(), mVat->text()};
+    return {ui->cbUseBilling->isChecked(), ui->edPrefix->text(), ui->edServiceName->text(),
+            ui->edVAT->text()};
 }
 
 void TfrmEditBillingSettings::useChanged()
 {
-    const bool on = mUse->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(mPrefix), static_cast<QWidget*>(mServiceName),
-                       static_cast<QWidget*>(mVat), static_cast<QWidget*>(mPrefixLabel),
-                       static_cast<QWidget*>(mServiceNameLabel), static_cast<QWidget*>(mVatLabel)})
+    const bool on = ui->cbUseBilling->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->edPrefix, ui->edServiceName, ui->edVAT,
+                                                      ui->lblPrefix, ui->lblServiceName, ui->lblVAT})
         w->setEnabled(on);
 }
 
@@ -133,19 +112,19 @@ void TfrmEditBillingSettings::btnApplyClick()
     case BillingProblem::None:
         break;
     case BillingProblem::PrefixInvalidChar:
-        refuse(lang::tr(u"vrstrPrefixInvalidChar"), mPrefix, true);
+        refuse(lang::tr(u"vrstrPrefixInvalidChar"), ui->edPrefix, true);
         return;
     case BillingProblem::PrefixTooLong:
-        refuse(emitenttext::tooLong(lang::tr(u"vrstrPrefix"), emitentrules::kMaxPrefixLength), mPrefix,
+        refuse(emitenttext::tooLong(lang::tr(u"vrstrPrefix"), emitentrules::kMaxPrefixLength), ui->edPrefix,
                false);
         return;
     case BillingProblem::ServiceNameTooLong:
         refuse(
             emitenttext::tooLong(lang::tr(u"vrstrBillingServiceName"), emitentrules::kMaxServiceNameLength),
-            mServiceName, false);
+            ui->edServiceName, false);
         return;
     case BillingProblem::BadVat:
-        refuse(emitenttext::badVat(), mVat, false);
+        refuse(emitenttext::badVat(), ui->edVAT, false);
         return;
     }
     if (mWriter) {

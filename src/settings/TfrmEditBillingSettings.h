@@ -4,12 +4,15 @@
 #include "TTevBaseForm.h"
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class VatEdit;
+
+namespace Ui {
+class TfrmEditBillingSettings;
+}
 
 // Invoicing of one emitent: allowed or not, invoice prefix, service name, VAT. "Применить" checks
 // the values and hands them to the writer; when the writer fails the dialog says so and stays open
@@ -29,11 +32,11 @@ public:
     emitentrules::BillingValues values() const;
     void setWriter(Writer writer) { mWriter = std::move(writer); }
 
-    QCheckBox* cbUseBilling() const { return mUse; }
-    QLineEdit* edPrefix() const { return mPrefix; }
-    QLineEdit* edServiceName() const { return mServiceName; }
+    QCheckBox* cbUseBilling() const;
+    QLineEdit* edPrefix() const;
+    QLineEdit* edServiceName() const;
     QLineEdit* edVat() const;
-    QPushButton* btnApply() const { return mApply; }
+    QPushButton* btnApply() const;
 
     void btnApplyClick();
 
@@ -44,16 +47,7 @@ private:
     void useChanged();
     void refuse(const QString& text, QWidget* field, bool error);
 
-    QLabel* mHeader;
-    QCheckBox* mUse;
-    QLabel* mPrefixLabel;
-    QLineEdit* mPrefix;
-    QLabel* mServiceNameLabel;
-    QLineEdit* mServiceName;
-    QLabel* mVatLabel;
-    VatEdit* mVat;
-    QPushButton* mApply;
-    QPushButton* mCancel;
+    std::unique_ptr<Ui::TfrmEditBillingSettings> ui;
     QString mEmitentName;
     Writer mWriter;
 };

@@ -4,13 +4,17 @@
 #include "TTevBaseForm.h"
 
 #include <functional>
+#include <memory>
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+
+namespace Ui {
+class TfrmEditEmitChangeParams;
+}
 
 // How files are exchanged with one emitent: through an exchange folder or by e-mail. The HTTP
 // values have no control here and pass through unchanged. "Применить" checks the values and hands
@@ -30,14 +34,14 @@ public:
     emitentrules::ExchangeParams params() const;
     void setWriter(Writer writer) { mWriter = std::move(writer); }
 
-    QRadioButton* rbFolder() const { return mFolderType; }
-    QRadioButton* rbEmail() const { return mEmailType; }
-    QLineEdit* edFolder() const { return mFolder; }
-    QLineEdit* edEmail() const { return mEmail; }
-    QToolButton* btnFolderSelect() const { return mFolderSelect; }
-    QToolButton* btnFolderClear() const { return mFolderClear; }
-    QPushButton* btnApply() const { return mApply; }
-    QLabel* header() const { return mHeader; }
+    QRadioButton* rbFolder() const;
+    QRadioButton* rbEmail() const;
+    QLineEdit* edFolder() const;
+    QLineEdit* edEmail() const;
+    QToolButton* btnFolderSelect() const;
+    QToolButton* btnFolderClear() const;
+    QPushButton* btnApply() const;
+    QLabel* header() const;
 
     void btnApplyClick();
     void btnFolderSelectClick();
@@ -48,18 +52,7 @@ protected:
 private:
     void typeChanged();
 
-    QLabel* mHeader;
-    QGroupBox* mTypeBox;
-    QRadioButton* mFolderType;
-    QRadioButton* mEmailType;
-    QLabel* mFolderLabel;
-    QLineEdit* mFolder;
-    QToolButton* mFolderSelect;
-    QToolButton* mFolderClear;
-    QLabel* mEmailLabel;
-    QLineEdit* mEmail;
-    QPushButton* mApply;
-    QPushButton* mCancel;
+    std::unique_ptr<Ui::TfrmEditEmitChangeParams> ui;
     QString mEmitentName;
     emitentrules::ExchangeParams mCarried; // the HTTP values
     Writer mWriter;

@@ -23,12 +23,10 @@
 #include "TfrmOrderDownload.h"
 #include "TfrmOrderUnload.h"
 #include "TfrmSelectEmitentPos.h"
+#include "ui_TfrmEmitentSelect.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 using emitentrules::BillingValues;
 using emitentrules::ExchangeParams;
@@ -85,54 +83,35 @@ const QList<framework::ActionRow<TfrmEmitentSelect>>& TfrmEmitentSelect::ActionR
     return rows;
 }
 
-TfrmEmitentSelect::TfrmEmitentSelect(TdmMain& dm, QWidget* owner) : TfmMainTEV(owner), mDm(dm)
+TfrmEmitentSelect::TfrmEmitentSelect(TdmMain& dm, QWidget* owner)
+    : TfmMainTEV(owner), ui(std::make_unique<Ui::TfrmEmitentSelect>()), mDm(dm)
 {
-    setObjectName(QStringLiteral("frmEmitentSelect"));
+    ui->setupUi(this);
     // The role goes with the account the session signed in with.
     mManager = mDm.session()->username().compare(QStringLiteral("TEV_MANAGER"), Qt::CaseInsensitive) == 0;
     mActions.create(this, ActionRows());
     using Sep = framework::ActionTable;
 
     // The dialogs of the current emitent above the list, the windows of all emitents below it.
-    mToolBar = new QToolBar(this);
-    mToolBar->setObjectName(QStringLiteral("tbEmitents"));
-    mToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(mToolBar, {Cmd::acEmitentEditParams, Cmd::actBillingSettingsEdit, Cmd::actEditLimits});
-    auto* lower = new QToolBar(this);
-    lower->setObjectName(QStringLiteral("tbEmitentsLower"));
-    lower->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(lower,
+    mActions.addTo(ui->tbEmitents,
+                   {Cmd::acEmitentEditParams, Cmd::actBillingSettingsEdit, Cmd::actEditLimits});
+    mActions.addTo(ui->tbEmitentsLower,
                    {Cmd::actEmitentPosVisible, Sep::kSeparator, Cmd::actOrderUpdate, Cmd::acOrderDownload});
 
-    mGrid = new DBGrid(DBGrid::Family::Standard, this);
-    mGrid->setObjectName(QStringLiteral("grdEmitents"));
-    mGrid->setOptions(DBGrid::readOnlyOptions());
-    mGrid->setDataset(list());
-    mGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mGrid, {Cmd::acEmitentEditParams, Cmd::actBillingSettingsEdit, Cmd::actEmitentPosVisible,
-                           Cmd::actEditLimits, Sep::kSeparator, Cmd::actOrderUpdate, Cmd::acOrderDownload,
-                           Sep::kSeparator});
-    gridActions().addTo(mGrid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acReport});
+    DBGrid* grid = ui->grdEmitents;
+    grid->setOptions(DBGrid::readOnlyOptions());
+    grid->setDataset(list());
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(grid, {Cmd::acEmitentEditParams, Cmd::actBillingSettingsEdit, Cmd::actEmitentPosVisible,
+                          Cmd::actEditLimits, Sep::kSeparator, Cmd::actOrderUpdate, Cmd::acOrderDownload,
+                          Sep::kSeparator});
+    gridActions().addTo(grid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acReport});
 
-    mNavigator = new RecordNavigator(this);
-    mNavigator->setObjectName(QStringLiteral("DBNavigator1"));
-    mNavigator->setDataset(list());
-    mClose = new QPushButton(this);
-    mClose->setObjectName(QStringLiteral("btnClose"));
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(mToolBar, 1);
-    top->addWidget(mNavigator);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lower);
-    bottom->addStretch();
-    bottom->addWidget(mClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(mGrid, 1);
-    layout->addLayout(bottom);
-    resize(1180, 560);
-    connect(mClose, &QPushButton::clicked, this, &QDialog::accept);
+    ui->DBNavigator1->setDataset(list());
+    QPushButton* closeButton = ui->buttons->button(QDialogButtonBox::Close);
+    closeButton->setObjectName(QStringLiteral("btnClose"));
+    // Every change is written at once: closing is the normal end, not a cancel.
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     // Sorting and filtering are not offered: the list keeps the portal's order.
     for (QAction* a : {acSort(), acFilter()}) {
@@ -143,8 +122,8 @@ TfrmEmitentSelect::TfrmEmitentSelect(TdmMain& dm, QWidget* owner) : TfmMainTEV(o
         action(order)->setVisible(!mManager);
 
     ensureCreated();
-    mGrid->setCellClickHook([this](int, int column) {
-        const db::Field* field = mGrid->columnField(column);
+    grid->setCellClickHook([this](int, int column) {
+        const db::Field* field = ui->grdEmitents->columnField(column);
         if (!field)
             return;
         if (field->name().compare(name(F::kUnload), Qt::CaseInsensitive) == 0)
@@ -155,14 +134,14 @@ TfrmEmitentSelect::TfrmEmitentSelect(TdmMain& dm, QWidget* owner) : TfmMainTEV(o
             ToggleHideDiscount();
     });
     // Space swaps the export flag whichever column is current.
-    mGrid->setKeyDownHook([this](QKeyEvent* event) {
+    grid->setKeyDownHook([this](QKeyEvent* event) {
         if (event->key() != Qt::Key_Space)
             return false;
         SwapUnload();
         return true;
     });
-    connect(mGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        const db::Field* field = mGrid->columnField(index.column());
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        const db::Field* field = ui->grdEmitents->columnField(index.column());
         const QString n = field ? field->name().toUpper() : QString();
         if (n == name(F::kUnload) || n == name(F::kVisible) || n == name(F::kHideDiscount))
             return; // the click has changed the flag already
@@ -171,6 +150,11 @@ TfrmEmitentSelect::TfrmEmitentSelect(TdmMain& dm, QWidget* owner) : TfmMainTEV(o
 }
 
 TfrmEmitentSelect::~TfrmEmitentSelect() = default;
+
+DBGrid* TfrmEmitentSelect::grid() const
+{
+    return ui->grdEmitents;
+}
 
 db::Query* TfrmEmitentSelect::list() const
 {
@@ -187,19 +171,20 @@ void TfrmEmitentSelect::SetupCaptions()
     TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"vrstrEmitentSettings"));
     mActions.applyTexts();
-    mGrid->setHint(lang::tr(u"rstrEmitent"));
-    mGrid->setToolTip(lang::tr(u"rstrEmitent"));
-    mGrid->setColumns({{name(F::kUnload), lang::tr(u"rstrUnLoad"), 80, true},
-                       {name(F::kVisible), lang::tr(u"vrstrEmitentNewPosVisible"), 150, true},
-                       {name(F::kHideDiscount), lang::tr(u"vrstrEmitentShowDiscount"), 130, true},
-                       {QStringLiteral("EMITENT_NUMBER"), lang::tr(u"rstrNum"), 60, true},
-                       {QStringLiteral("FILIAL_NUMBER"), lang::tr(u"rstrBranch"), 60, true},
-                       {QStringLiteral("EMITENT_NAME_ANSI"), lang::tr(u"rstrName"), 250, true},
-                       {QStringLiteral("TYPE_CHANGE_STR"), lang::tr(u"rstrTypeChange"), 125, true},
-                       {QStringLiteral("SHARING_FOLDER"), lang::tr(u"rstrExchangeFolder"), 200, true},
-                       {QStringLiteral("E_MAIL"), lang::tr(u"rstrEmailAddr"), 200, true},
-                       {QStringLiteral("ORDER_UNLOAD"), lang::tr(u"rstrOrderUpdate"), 110, true}});
-    mClose->setText(lang::tr(u"rstrClose"));
+    ui->grdEmitents->setHint(lang::tr(u"rstrEmitent"));
+    ui->grdEmitents->setToolTip(lang::tr(u"rstrEmitent"));
+    ui->grdEmitents->setColumns(
+        {{name(F::kUnload), lang::tr(u"rstrUnLoad"), 80, true},
+         {name(F::kVisible), lang::tr(u"vrstrEmitentNewPosVisible"), 150, true},
+         {name(F::kHideDiscount), lang::tr(u"vrstrEmitentShowDiscount"), 130, true},
+         {QStringLiteral("EMITENT_NUMBER"), lang::tr(u"rstrNum"), 60, true},
+         {QStringLiteral("FILIAL_NUMBER"), lang::tr(u"rstrBranch"), 60, true},
+         {QStringLiteral("EMITENT_NAME_ANSI"), lang::tr(u"rstrName"), 250, true},
+         {QStringLiteral("TYPE_CHANGE_STR"), lang::tr(u"rstrTypeChange"), 125, true},
+         {QStringLiteral("SHARING_FOLDER"), lang::tr(u"rstrExchangeFolder"), 200, true},
+         {QStringLiteral("E_MAIL"), lang::tr(u"rstrEmailAddr"), 200, true},
+         {QStringLiteral("ORDER_UNLOAD"), lang::tr(u"rstrOrderUpdate"), 110, true}});
+    ui->buttons->button(QDialogButtonBox::Close)->setText(lang::tr(u"rstrClose"));
 }
 
 void TfrmEmitentSelect::ActionsUpdate()
@@ -220,7 +205,7 @@ void TfrmEmitentSelect::ActionsUpdate()
 bool TfrmEmitentSelect::DrawGridCell(DBGrid& grid, const DrawCellContext& cell)
 {
     // The export and discount flags are check boxes too (the visibility flag is one already).
-    if (&grid == mGrid && cell.field && cell.painter) {
+    if (&grid == ui->grdEmitents && cell.field && cell.painter) {
         const QString n = cell.field->name().toUpper();
         if (n == name(F::kUnload) || n == name(F::kHideDiscount)) {
             db::Dataset* ds = grid.dataset();

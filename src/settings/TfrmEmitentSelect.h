@@ -5,12 +5,14 @@
 #include "TfmMainTEV.h"
 
 #include <functional>
+#include <memory>
 
 class DBGrid;
-class QPushButton;
-class QToolBar;
-class RecordNavigator;
 class TdmMain;
+
+namespace Ui {
+class TfrmEmitentSelect;
+}
 
 namespace db {
 class Query;
@@ -48,7 +50,7 @@ public:
     ~TfrmEmitentSelect() override;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    DBGrid* grid() const { return mGrid; }
+    DBGrid* grid() const;
     db::Query* list() const;
     // The regional manager sees no exchange order commands.
     bool managerMode() const { return mManager; }
@@ -82,11 +84,8 @@ private:
     // The list read again, on the emitent.
     void reread(const QVariant& emitentId);
 
+    std::unique_ptr<Ui::TfrmEmitentSelect> ui;
     TdmMain& mDm;
     framework::ActionTable mActions;
-    QToolBar* mToolBar;
-    DBGrid* mGrid;
-    RecordNavigator* mNavigator;
-    QPushButton* mClose;
     bool mManager = false;
 };

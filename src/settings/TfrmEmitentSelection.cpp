@@ -4,13 +4,10 @@
 #include "DBGrid.h"
 #include "EmitentRules.h"
 #include "MemDataset.h"
+#include "ui_TfrmEmitentSelection.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -53,13 +50,12 @@ const QList<framework::ActionRow<TfrmEmitentSelection>>& TfrmEmitentSelection::A
     return rows;
 }
 
-TfrmEmitentSelection::TfrmEmitentSelection(QWidget* owner) : TTevBaseForm(owner)
+TfrmEmitentSelection::TfrmEmitentSelection(QWidget* owner)
+    : TTevBaseForm(owner), ui(std::make_unique<Ui::TfrmEmitentSelection>())
 {
-    setObjectName(QStringLiteral("frmEmitentSelection"));
+    ui->setupUi(this);
     mActions.create(this, ActionRows());
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(tools, {Cmd::acCheckAll, Cmd::acUnCheckAll, Cmd::acInvertCheck});
+    mActions.addTo(ui->tbSelection, {Cmd::acCheckAll, Cmd::acUnCheckAll, Cmd::acInvertCheck});
 
     mList = new db::MemDataset(this);
     mList->setObjectName(QStringLiteral("mdEmitents"));
@@ -69,35 +65,22 @@ TfrmEmitentSelection::TfrmEmitentSelection(QWidget* owner) : TTevBaseForm(owner)
                        {name(kName), db::DataType::String, 255},
                        {name(kId), db::DataType::Integer}});
     mList->setTakesLocalEdits(true);
-    mGrid = new DBGrid(DBGrid::Family::Standard, this);
-    mGrid->setObjectName(QStringLiteral("grdEmitents"));
-    mGrid->setOptions(DBGrid::readOnlyOptions());
-    mGrid->setDataset(mList);
+    DBGrid* grid = ui->grdEmitents;
+    grid->setOptions(DBGrid::readOnlyOptions());
+    grid->setDataset(mList);
 
-    mOk = new QPushButton(this);
-    mOk->setObjectName(QStringLiteral("btnOk"));
-    mOk->setDefault(true);
-    mCancel = new QPushButton(this);
-    mCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mOk);
-    buttons->addWidget(mCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tools);
-    layout->addWidget(mGrid, 1);
-    layout->addLayout(buttons);
-    resize(560, 400);
-    connect(mOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    btnOk()->setObjectName(QStringLiteral("btnOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    connect(ui->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     ensureCreated();
-    mGrid->setCellClickHook([this](int, int column) {
-        const db::Field* field = mGrid->columnField(column);
+    grid->setCellClickHook([this](int, int column) {
+        const db::Field* field = ui->grdEmitents->columnField(column);
         if (field && field->name().compare(name(kChoice), Qt::CaseInsensitive) == 0)
             ToggleCurrent();
     });
-    mGrid->setKeyDownHook([this](QKeyEvent* event) {
+    grid->setKeyDownHook([this](QKeyEvent* event) {
         if (event->key() != Qt::Key_Space)
             return false;
         ToggleCurrent();
@@ -107,17 +90,27 @@ TfrmEmitentSelection::TfrmEmitentSelection(QWidget* owner) : TTevBaseForm(owner)
 
 TfrmEmitentSelection::~TfrmEmitentSelection() = default;
 
+DBGrid* TfrmEmitentSelection::grid() const
+{
+    return ui->grdEmitents;
+}
+
+QPushButton* TfrmEmitentSelection::btnOk() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
 void TfrmEmitentSelection::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"rstrEmitents"));
     mActions.applyTexts();
-    mGrid->setHint(lang::tr(u"rstrEmitents"));
-    mGrid->setColumns({{name(kChoice), lang::tr(u"vrstrSelect"), 70, true},
-                       {name(kNumber), lang::tr(u"rstrNum"), 70, true},
-                       {name(kFilial), lang::tr(u"rstrBranch"), 70, true},
-                       {name(kName), lang::tr(u"rstrEmitent"), 300, true}});
-    mOk->setText(lang::tr(u"rstrOk"));
-    mCancel->setText(lang::tr(u"rstrCanceling"));
+    ui->grdEmitents->setHint(lang::tr(u"rstrEmitents"));
+    ui->grdEmitents->setColumns({{name(kChoice), lang::tr(u"vrstrSelect"), 70, true},
+                                 {name(kNumber), lang::tr(u"rstrNum"), 70, true},
+                                 {name(kFilial), lang::tr(u"rstrBranch"), 70, true},
+                                 {name(kName), lang::tr(u"rstrEmitent"), 300, true}});
+    btnOk()->setText(lang::tr(u"rstrOk"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCanceling"));
 }
 
 void TfrmEmitentSelection::ActionsUpdate()

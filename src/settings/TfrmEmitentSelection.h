@@ -5,9 +5,14 @@
 
 #include <QList>
 #include <QVariant>
+#include <memory>
 
 class DBGrid;
 class QPushButton;
+
+namespace Ui {
+class TfrmEmitentSelection;
+}
 
 namespace db {
 class MemDataset;
@@ -48,9 +53,9 @@ public:
     QList<int> checkedIds() const;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    DBGrid* grid() const { return mGrid; }
+    DBGrid* grid() const;
     db::MemDataset* list() const { return mList; }
-    QPushButton* btnOk() const { return mOk; }
+    QPushButton* btnOk() const;
 
     // The current row's choice swapped.
     void ToggleCurrent();
@@ -65,8 +70,6 @@ private:
     static const QList<framework::ActionRow<TfrmEmitentSelection>>& ActionRows();
 
     framework::ActionTable mActions;
+    std::unique_ptr<Ui::TfrmEmitentSelection> ui;
     db::MemDataset* mList;
-    DBGrid* mGrid;
-    QPushButton* mOk;
-    QPushButton* mCancel;
 };

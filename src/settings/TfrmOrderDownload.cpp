@@ -14,12 +14,10 @@
 #include "SharedQueries.h"
 #include "TdmMain.h"
 #include "TfrmEmitentSelection.h"
+#include "ui_TfrmOrderDownload.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -73,15 +71,14 @@ const QList<framework::ActionRow<TfrmOrderDownload>>& TfrmOrderDownload::ActionR
     return rows;
 }
 
-TfrmOrderDownload::TfrmOrderDownload(TdmMain& dm, QWidget* owner) : TTevBaseForm(owner), mDm(dm)
+TfrmOrderDownload::TfrmOrderDownload(TdmMain& dm, QWidget* owner)
+    : TTevBaseForm(owner), ui(std::make_unique<Ui::TfrmOrderDownload>()), mDm(dm)
 {
-    setObjectName(QStringLiteral("frmOrderDownload"));
+    ui->setupUi(this);
     mActions.create(this, ActionRows());
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(tools, {Cmd::actUp, Cmd::actDown, framework::ActionTable::kSeparator, Cmd::actAddPriority,
-                           Cmd::actDelPriority, framework::ActionTable::kSeparator, Cmd::actAddEmitent,
-                           Cmd::actDeleteEmitent});
+    mActions.addTo(ui->tbOrder, {Cmd::actUp, Cmd::actDown, framework::ActionTable::kSeparator,
+                                 Cmd::actAddPriority, Cmd::actDelPriority, framework::ActionTable::kSeparator,
+                                 Cmd::actAddEmitent, Cmd::actDeleteEmitent});
 
     mLevels = new db::MemDataset(this);
     mLevels->setObjectName(QStringLiteral("mdLevels"));
@@ -95,40 +92,25 @@ TfrmOrderDownload::TfrmOrderDownload(TdmMain& dm, QWidget* owner) : TTevBaseForm
                            {name(kId), db::DataType::Integer}});
 
     const GridOptions options = DBGrid::readOnlyOptions() | GridOption::RowSelect;
-    mLevelGrid = new DBGrid(DBGrid::Family::Standard, this);
-    mLevelGrid->setObjectName(QStringLiteral("grdLevels"));
-    mLevelGrid->setOptions(options);
-    mLevelGrid->setDataset(mLevels);
-    mLevelGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mLevelGrid, {Cmd::actUp, Cmd::actDown, framework::ActionTable::kSeparator,
-                                Cmd::actAddPriority, Cmd::actDelPriority});
-    mEmitentGrid = new DBGrid(DBGrid::Family::Standard, this);
-    mEmitentGrid->setObjectName(QStringLiteral("grdEmitents"));
-    mEmitentGrid->setOptions(options);
-    mEmitentGrid->setDataset(mEmitents);
-    mEmitentGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mEmitentGrid, {Cmd::actAddEmitent, Cmd::actDeleteEmitent});
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(mLevelGrid);
-    splitter->addWidget(mEmitentGrid);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({230, 520});
+    DBGrid* levelGrid = ui->grdLevels;
+    levelGrid->setOptions(options);
+    levelGrid->setDataset(mLevels);
+    levelGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(levelGrid, {Cmd::actUp, Cmd::actDown, framework::ActionTable::kSeparator,
+                               Cmd::actAddPriority, Cmd::actDelPriority});
+    DBGrid* emitentGrid = ui->grdEmitents;
+    emitentGrid->setOptions(options);
+    emitentGrid->setDataset(mEmitents);
+    emitentGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(emitentGrid, {Cmd::actAddEmitent, Cmd::actDeleteEmitent});
+    ui->splLists->setStretchFactor(1, 1);
+    ui->splLists->setSizes({230, 520});
 
-    mApply = new QPushButton(this);
-    mApply->setObjectName(QStringLiteral("btnApply"));
-    mCancel = new QPushButton(this);
-    mCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mApply);
-    buttons->addWidget(mCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tools);
-    layout->addWidget(splitter, 1);
-    layout->addLayout(buttons);
-    resize(820, 460);
-    connect(mApply, &QPushButton::clicked, this, &TfrmOrderDownload::btnApplyClick);
-    connect(mCancel, &QPushButton::clicked, this, &TfrmOrderDownload::reject);
+    btnApply()->setObjectName(QStringLiteral("btnApply"));
+    btnCancel()->setObjectName(QStringLiteral("btnCancel"));
+    // The levels are written before the window closes; closing unapplied asks first.
+    connect(btnApply(), &QPushButton::clicked, this, &TfrmOrderDownload::btnApplyClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &TfrmOrderDownload::reject);
     connect(mLevels, &db::Dataset::afterScroll, this, [this] {
         if (mFilling || !mLevels->isOpen() || mLevels->isEmpty())
             return;
@@ -145,18 +127,38 @@ TfrmOrderDownload::TfrmOrderDownload(TdmMain& dm, QWidget* owner) : TTevBaseForm
 
 TfrmOrderDownload::~TfrmOrderDownload() = default;
 
+DBGrid* TfrmOrderDownload::levelGrid() const
+{
+    return ui->grdLevels;
+}
+
+DBGrid* TfrmOrderDownload::emitentGrid() const
+{
+    return ui->grdEmitents;
+}
+
+QPushButton* TfrmOrderDownload::btnApply() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
+QPushButton* TfrmOrderDownload::btnCancel() const
+{
+    return ui->buttons->button(QDialogButtonBox::Cancel);
+}
+
 void TfrmOrderDownload::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"rstrOrderDownload"));
     mActions.applyTexts();
-    mLevelGrid->setHint(lang::tr(u"vrstrDownloadPriority"));
-    mLevelGrid->setColumns({{name(kOrderStr), lang::tr(u"vrstrDownloadPriority"), 200, true}});
-    mEmitentGrid->setHint(lang::tr(u"rstrEmitents"));
-    mEmitentGrid->setColumns({{name(kNumber), lang::tr(u"rstrEmitentNumber"), 90, true},
-                              {name(kFilial), lang::tr(u"rstrBranchNumber"), 90, true},
-                              {name(kName), lang::tr(u"rstrName"), 300, true}});
-    mApply->setText(lang::tr(u"rstrApply"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->grdLevels->setHint(lang::tr(u"vrstrDownloadPriority"));
+    ui->grdLevels->setColumns({{name(kOrderStr), lang::tr(u"vrstrDownloadPriority"), 200, true}});
+    ui->grdEmitents->setHint(lang::tr(u"rstrEmitents"));
+    ui->grdEmitents->setColumns({{name(kNumber), lang::tr(u"rstrEmitentNumber"), 90, true},
+                                 {name(kFilial), lang::tr(u"rstrBranchNumber"), 90, true},
+                                 {name(kName), lang::tr(u"rstrName"), 300, true}});
+    btnApply()->setText(lang::tr(u"rstrApply"));
+    btnCancel()->setText(lang::tr(u"rstrCancel"));
     if (mLevels->isOpen())
         showLevels(); // the no-priority text follows the language
 }

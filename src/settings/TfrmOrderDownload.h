@@ -4,9 +4,15 @@
 #include "ExchangeOrderModels.h"
 #include "TTevBaseForm.h"
 
+#include <memory>
+
 class DBGrid;
 class QPushButton;
 class TdmMain;
+
+namespace Ui {
+class TfrmOrderDownload;
+}
 
 namespace db {
 class MemDataset;
@@ -42,13 +48,13 @@ public:
     ~TfrmOrderDownload() override;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    DBGrid* levelGrid() const { return mLevelGrid; }
-    DBGrid* emitentGrid() const { return mEmitentGrid; }
+    DBGrid* levelGrid() const;
+    DBGrid* emitentGrid() const;
     db::MemDataset* levels() const { return mLevels; }
     db::MemDataset* emitents() const { return mEmitents; }
     const DownloadOrderModel& model() const { return mModel; }
-    QPushButton* btnApply() const { return mApply; }
-    QPushButton* btnCancel() const { return mCancel; }
+    QPushButton* btnApply() const;
+    QPushButton* btnCancel() const;
 
     // The level shown (1..k).
     int selectedLevel() const { return mLevel; }
@@ -75,15 +81,12 @@ private:
     void showLevels();
     void showEmitents();
 
+    std::unique_ptr<Ui::TfrmOrderDownload> ui;
     TdmMain& mDm;
     framework::ActionTable mActions;
     DownloadOrderModel mModel;
     db::MemDataset* mLevels;
     db::MemDataset* mEmitents;
-    DBGrid* mLevelGrid;
-    DBGrid* mEmitentGrid;
-    QPushButton* mApply;
-    QPushButton* mCancel;
     int mLevel = 1;
     bool mFilling = false;
     bool mApplied = false;

@@ -12,11 +12,9 @@
 #include "Query.h"
 #include "SharedQueries.h"
 #include "TdmMain.h"
+#include "ui_TfrmOrderUnload.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -46,13 +44,12 @@ const QList<framework::ActionRow<TfrmOrderUnload>>& TfrmOrderUnload::ActionRows(
     return rows;
 }
 
-TfrmOrderUnload::TfrmOrderUnload(TdmMain& dm, QWidget* owner) : TTevBaseForm(owner), mDm(dm)
+TfrmOrderUnload::TfrmOrderUnload(TdmMain& dm, QWidget* owner)
+    : TTevBaseForm(owner), ui(std::make_unique<Ui::TfrmOrderUnload>()), mDm(dm)
 {
-    setObjectName(QStringLiteral("frmOrderUnload"));
+    ui->setupUi(this);
     mActions.create(this, ActionRows());
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(tools, {Cmd::actUp, Cmd::actDown});
+    mActions.addTo(ui->tbOrder, {Cmd::actUp, Cmd::actDown});
 
     mList = new db::MemDataset(this);
     mList->setObjectName(QStringLiteral("mdOrderUnload"));
@@ -60,28 +57,17 @@ TfrmOrderUnload::TfrmOrderUnload(TdmMain& dm, QWidget* owner) : TTevBaseForm(own
                        {name(kNumber), db::DataType::Integer},
                        {name(kFilial), db::DataType::Integer},
                        {name(kId), db::DataType::Integer}});
-    mGrid = new DBGrid(DBGrid::Family::Standard, this);
-    mGrid->setObjectName(QStringLiteral("grdOrderUnload"));
-    mGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
-    mGrid->setDataset(mList);
-    mGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mGrid, {Cmd::actUp, Cmd::actDown});
+    DBGrid* grid = ui->grdOrderUnload;
+    grid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
+    grid->setDataset(mList);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(grid, {Cmd::actUp, Cmd::actDown});
 
-    mApply = new QPushButton(this);
-    mApply->setObjectName(QStringLiteral("btnApply"));
-    mCancel = new QPushButton(this);
-    mCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mApply);
-    buttons->addWidget(mCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tools);
-    layout->addWidget(mGrid, 1);
-    layout->addLayout(buttons);
-    resize(620, 420);
-    connect(mApply, &QPushButton::clicked, this, &TfrmOrderUnload::btnApplyClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
+    btnApply()->setObjectName(QStringLiteral("btnApply"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    // The new order is written before the window closes.
+    connect(btnApply(), &QPushButton::clicked, this, &TfrmOrderUnload::btnApplyClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     load();
     ensureCreated();
@@ -89,16 +75,26 @@ TfrmOrderUnload::TfrmOrderUnload(TdmMain& dm, QWidget* owner) : TTevBaseForm(own
 
 TfrmOrderUnload::~TfrmOrderUnload() = default;
 
+DBGrid* TfrmOrderUnload::grid() const
+{
+    return ui->grdOrderUnload;
+}
+
+QPushButton* TfrmOrderUnload::btnApply() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
 void TfrmOrderUnload::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"rstrOrderUpdate"));
     mActions.applyTexts();
-    mGrid->setHint(lang::tr(u"rstrOrderUpdate"));
-    mGrid->setColumns({{name(kName), lang::tr(u"rstrName"), 330, true},
-                       {name(kNumber), lang::tr(u"rstrEmitentNumber"), 100, true},
-                       {name(kFilial), lang::tr(u"rstrBranchNumber"), 100, true}});
-    mApply->setText(lang::tr(u"rstrApply"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->grdOrderUnload->setHint(lang::tr(u"rstrOrderUpdate"));
+    ui->grdOrderUnload->setColumns({{name(kName), lang::tr(u"rstrName"), 330, true},
+                                    {name(kNumber), lang::tr(u"rstrEmitentNumber"), 100, true},
+                                    {name(kFilial), lang::tr(u"rstrBranchNumber"), 100, true}});
+    btnApply()->setText(lang::tr(u"rstrApply"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfrmOrderUnload::load()

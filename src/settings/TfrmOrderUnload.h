@@ -4,10 +4,15 @@
 #include "ExchangeOrderModels.h"
 #include "TTevBaseForm.h"
 
+#include <memory>
+
 class DBGrid;
 class QPushButton;
-class QToolBar;
 class TdmMain;
+
+namespace Ui {
+class TfrmOrderUnload;
+}
 
 namespace db {
 class MemDataset;
@@ -36,10 +41,10 @@ public:
     ~TfrmOrderUnload() override;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    DBGrid* grid() const { return mGrid; }
+    DBGrid* grid() const;
     db::MemDataset* list() const { return mList; }
     const UnloadOrderModel& model() const { return mModel; }
-    QPushButton* btnApply() const { return mApply; }
+    QPushButton* btnApply() const;
 
     void actUpExecute();
     void actDownExecute();
@@ -55,11 +60,9 @@ private:
     void showRows(int index);
     int currentIndex() const;
 
+    std::unique_ptr<Ui::TfrmOrderUnload> ui;
     TdmMain& mDm;
     framework::ActionTable mActions;
     UnloadOrderModel mModel;
     db::MemDataset* mList;
-    DBGrid* mGrid;
-    QPushButton* mApply;
-    QPushButton* mCancel;
 };

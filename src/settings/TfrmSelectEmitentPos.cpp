@@ -11,13 +11,10 @@
 #include "RecordNavigator.h"
 #include "SharedQueries.h"
 #include "TdmMain.h"
+#include "ui_TfrmSelectEmitentPos.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -51,46 +48,31 @@ const QList<framework::ActionRow<TfrmSelectEmitentPos>>& TfrmSelectEmitentPos::A
     return rows;
 }
 
-TfrmSelectEmitentPos::TfrmSelectEmitentPos(TdmMain& dm, QWidget* owner) : TfmMainTEV(owner), mDm(dm)
+TfrmSelectEmitentPos::TfrmSelectEmitentPos(TdmMain& dm, QWidget* owner)
+    : TfmMainTEV(owner), ui(std::make_unique<Ui::TfrmSelectEmitentPos>()), mDm(dm)
 {
-    setObjectName(QStringLiteral("frmSelectEmitentPos"));
+    ui->setupUi(this);
     mActions.create(this, ActionRows());
-    auto* tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(tools, {Cmd::acCheckAll, Cmd::acUnCheckAll, Cmd::acInvertCheck});
+    mActions.addTo(ui->tbVisibility, {Cmd::acCheckAll, Cmd::acUnCheckAll, Cmd::acInvertCheck});
 
-    mGrid = new DBGrid(DBGrid::Family::Standard, this);
-    mGrid->setObjectName(QStringLiteral("grdEmitentPos"));
-    mGrid->setOptions(DBGrid::readOnlyOptions());
-    mGrid->setDataset(list());
-    mGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    gridActions().addTo(mGrid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acReport});
-    mNavigator = new RecordNavigator(this);
-    mNavigator->setDataset(list());
-    mClose = new QPushButton(this);
-    mClose->setObjectName(QStringLiteral("btnClose"));
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(tools);
-    top->addStretch();
-    top->addWidget(mNavigator);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(mClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(mGrid, 1);
-    layout->addLayout(bottom);
-    resize(620, 420);
-    connect(mClose, &QPushButton::clicked, this, &QDialog::accept);
+    DBGrid* grid = ui->grdEmitentPos;
+    grid->setOptions(DBGrid::readOnlyOptions());
+    grid->setDataset(list());
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    gridActions().addTo(grid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acReport});
+    ui->navEmitentPos->setDataset(list());
+    QPushButton* closeButton = ui->buttons->button(QDialogButtonBox::Close);
+    closeButton->setObjectName(QStringLiteral("btnClose"));
+    // Every change is written at once: closing is the normal end, not a cancel.
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     ensureCreated();
-    mGrid->setCellClickHook([this](int, int column) {
-        const db::Field* field = mGrid->columnField(column);
+    grid->setCellClickHook([this](int, int column) {
+        const db::Field* field = ui->grdEmitentPos->columnField(column);
         if (field && field->name().compare(kVisible, Qt::CaseInsensitive) == 0)
             ToggleVisibility();
     });
-    mGrid->setKeyDownHook([this](QKeyEvent* event) {
+    grid->setKeyDownHook([this](QKeyEvent* event) {
         if (event->key() != Qt::Key_Space)
             return false;
         ToggleVisibility();
@@ -99,6 +81,11 @@ TfrmSelectEmitentPos::TfrmSelectEmitentPos(TdmMain& dm, QWidget* owner) : TfmMai
 }
 
 TfrmSelectEmitentPos::~TfrmSelectEmitentPos() = default;
+
+DBGrid* TfrmSelectEmitentPos::grid() const
+{
+    return ui->grdEmitentPos;
+}
 
 db::Query* TfrmSelectEmitentPos::list() const
 {
@@ -110,10 +97,11 @@ void TfrmSelectEmitentPos::SetupCaptions()
     TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"vrstrEmitentPosCaption"));
     mActions.applyTexts();
-    mGrid->setHint(lang::tr(u"vrstrEmitentPosCaption"));
-    mGrid->setColumns({{kVisible, lang::tr(u"rstrVisibility"), 80, true},
-                       {QStringLiteral("EMITENT_NAME_ANSI"), lang::tr(u"vrstrEmitentPos"), 440, true}});
-    mClose->setText(lang::tr(u"rstrClose"));
+    ui->grdEmitentPos->setHint(lang::tr(u"vrstrEmitentPosCaption"));
+    ui->grdEmitentPos->setColumns(
+        {{kVisible, lang::tr(u"rstrVisibility"), 80, true},
+         {QStringLiteral("EMITENT_NAME_ANSI"), lang::tr(u"vrstrEmitentPos"), 440, true}});
+    ui->buttons->button(QDialogButtonBox::Close)->setText(lang::tr(u"rstrClose"));
 }
 
 void TfrmSelectEmitentPos::ActionsUpdate()
@@ -125,8 +113,8 @@ void TfrmSelectEmitentPos::ActionsUpdate()
 
 void TfrmSelectEmitentPos::done(int result)
 {
-    mGrid->setDataset(nullptr);
-    mNavigator->setDataset(nullptr);
+    ui->grdEmitentPos->setDataset(nullptr);
+    ui->navEmitentPos->setDataset(nullptr);
     list()->close();
     TfmMainTEV::done(result);
 }

@@ -4,11 +4,14 @@
 #include "TfmMainTEV.h"
 
 #include <functional>
+#include <memory>
 
 class DBGrid;
-class QPushButton;
-class RecordNavigator;
 class TdmMain;
+
+namespace Ui {
+class TfrmSelectEmitentPos;
+}
 
 namespace db {
 class Query;
@@ -39,7 +42,7 @@ public:
     ~TfrmSelectEmitentPos() override;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    DBGrid* grid() const { return mGrid; }
+    DBGrid* grid() const;
     db::Query* list() const;
 
     // The current acquirer's visibility swapped.
@@ -59,9 +62,7 @@ private:
     static const QList<framework::ActionRow<TfrmSelectEmitentPos>>& ActionRows();
     void write(const std::function<void()>& calls);
 
+    std::unique_ptr<Ui::TfrmSelectEmitentPos> ui;
     TdmMain& mDm;
     framework::ActionTable mActions;
-    DBGrid* mGrid;
-    RecordNavigator* mNavigator;
-    QPushButton* mClose;
 };
