@@ -217,6 +217,12 @@ QStringList walkEveryWindow(Console& c, TfrmMain& w, const Visit& visit)
     }
     if (area.actEditPassLogin()->isEnabled())
         area.actEditPassLogin()->trigger();
+    // The invitation composer, for one ticked client.
+    area.acSelectNone()->trigger();
+    area.qryClients()->first();
+    area.ToggleCurrentTick();
+    QApplication::processEvents(); // the command is enabled when the work area is idle
+    area.acSendInvitations()->trigger();
     // Windows that open only for ticked rows, or from windows the walk does not drive.
     TfmEditClientGroup::Execute(&w);
     TfmLoginPassEdit::Execute(*c.dm, 1, QStringLiteral("login"), &w);
@@ -352,6 +358,7 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
         const QStringList opened =
             walkEveryWindow(c, w, [&unnamed](QDialog& window) { unnamed += unnamedIn(window); });
         EXPECT_GE(opened.size(), 40) << opened.join(u' ').toStdString();
+        EXPECT_TRUE(opened.contains(QStringLiteral("TfmMailEdit"))) << opened.join(u' ').toStdString();
         unnamed.removeDuplicates();
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
     }
