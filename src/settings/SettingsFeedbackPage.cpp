@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <tuple>
 
 using namespace PortalSettingsKeys;
 
@@ -64,7 +65,7 @@ SettingsFeedbackPage::SettingsFeedbackPage(SettingsKeyControls& keys, TdmMain& d
     mTemplates = new LetterTemplates(dm, FeedbackPage, false, ui->cbFeedbackLang,
                                      {{1, ui->edtTemplateHeader1, ui->memTemplateMessage1}}, this);
     caption(ui->grpFeedbackTemplate, u"vrstrLetterTemplate");
-    caption(ui->lblcbFeedbackLang, u"vrstrLanguage");
+    caption(ui->lblFeedbackLang, u"vrstrLanguage");
     caption(ui->lblTemplateHeader1, u"vrstrTemplateHeader");
     caption(ui->lblTemplateMessage1, u"vrstrTemplateMessage");
     prepareLegend(ui->tblFeedbackLegend);

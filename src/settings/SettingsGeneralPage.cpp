@@ -9,6 +9,7 @@
 #include "ui_SettingsGeneralPage.h"
 
 #include <QButtonGroup>
+#include <tuple>
 
 using namespace PortalSettingsKeys;
 

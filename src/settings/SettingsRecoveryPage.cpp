@@ -5,6 +5,8 @@
 #include "SettingsKeyControls.h"
 #include "ui_SettingsRecoveryPage.h"
 
+#include <tuple>
+
 using namespace PortalSettingsKeys;
 
 SettingsRecoveryPage::SettingsRecoveryPage(SettingsKeyControls& keys, TdmMain& dm, QWidget* parent)
@@ -43,7 +45,7 @@ SettingsRecoveryPage::SettingsRecoveryPage(SettingsKeyControls& keys, TdmMain& d
                                       {3, ui->edtTemplateHeader3, ui->memTemplateMessage3}},
                                      this);
     caption(ui->grpRecoveryTemplate, u"vrstrLetterTemplate");
-    caption(ui->lblcbRecoveryLang, u"vrstrLanguage");
+    caption(ui->lblRecoveryLang, u"vrstrLanguage");
     caption(ui->lblTemplateHeader2, u"vrstrMessageHeaderPR");
     caption(ui->lblTemplateMessage2, u"vrstrMessageText_PR");
     caption(ui->lblTemplateHeader3, u"vrstrMessageHeaderConfirmPR");

@@ -4,6 +4,8 @@
 #include "SettingsKeyControls.h"
 #include "ui_SettingsSecurityPage.h"
 
+#include <tuple>
+
 using namespace PortalSettingsKeys;
 
 SettingsSecurityPage::SettingsSecurityPage(SettingsKeyControls& keys, QWidget* parent)
