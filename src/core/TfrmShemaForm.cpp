@@ -5,40 +5,32 @@
 #include "IniFile.h"
 #include "MessageDialogs.h"
 #include "ModalRunner.h"
+#include "ui_SchemeNamePrompt.h"
 #include "ui_TfrmShemaForm.h"
 
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
 std::optional<QString> askName(QWidget* parent, const QString& caption)
 {
     QDialog prompt(parent);
+    Ui::SchemeNamePrompt form;
+    form.setupUi(&prompt);
     prompt.setObjectName(QString::fromLatin1(TfrmShemaForm::kNamePromptName));
     prompt.setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(&prompt);
-    auto* label = new QLabel(lang::tr(u"rstrName"), &prompt);
-    auto* edit = new QLineEdit(&prompt);
-    edit->setObjectName(QStringLiteral("edtName"));
-    edit->setMaxLength(TfrmShemaForm::kMaxNameLength);
-    label->setBuddy(edit);
-    auto* buttons = new QDialogButtonBox(&prompt);
-    QPushButton* apply = buttons->addButton(lang::tr(u"rstrApply"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(lang::tr(u"rstrCancel"), QDialogButtonBox::RejectRole);
-    apply->setDefault(true);
-    layout->addWidget(label);
-    layout->addWidget(edit);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &prompt, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &prompt, &QDialog::reject);
+    form.lblName->setText(lang::tr(u"rstrName"));
+    form.edtName->setMaxLength(TfrmShemaForm::kMaxNameLength);
+    form.buttons->button(QDialogButtonBox::Ok)->setText(lang::tr(u"rstrApply"));
+    form.buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
+    QObject::connect(form.buttons, &QDialogButtonBox::accepted, &prompt, &QDialog::accept);
+    QObject::connect(form.buttons, &QDialogButtonBox::rejected, &prompt, &QDialog::reject);
     prompt.resize(320, prompt.sizeHint().height());
     if (framework::execModal(prompt) != QDialog::Accepted)
         return std::nullopt;
-    return edit->text();
+    return form.edtName->text();
 }
 
 } // namespace

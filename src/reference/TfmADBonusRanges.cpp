@@ -7,12 +7,11 @@
 #include "RecordNavigator.h"
 #include "StoredProc.h"
 #include "TADBonusRanges.h"
+#include "ui_TfmADBonusRanges.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QScreen>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -33,9 +32,11 @@ const QList<framework::ActionRow<TfmADBonusRanges>>& TfmADBonusRanges::ActionRow
     return rows;
 }
 
-TfmADBonusRanges::TfmADBonusRanges(TADBonusRanges& ranges, QWidget* parent) : QDialog(parent), mRanges(ranges)
+TfmADBonusRanges::TfmADBonusRanges(TADBonusRanges& ranges, QWidget* parent)
+    : QDialog(parent), mRanges(ranges), ui(std::make_unique<Ui::TfmADBonusRanges>())
 {
     setObjectName(QStringLiteral("fmADBonusRanges"));
+    ui->setupUi(this);
     mActions.create(this, ActionRows());
     mActions.applyTexts();
 
@@ -44,35 +45,22 @@ TfmADBonusRanges::TfmADBonusRanges(TADBonusRanges& ranges, QWidget* parent) : QD
         .setDisplayLabel(lang::tr(u"rstrRange"));
     list->defineField(QString::fromLatin1(TADBonusRanges::kPercentField))
         .setDisplayLabel(lang::tr(u"rstrPercent"));
-    mGrid = new DBGrid(this);
-    mGrid->setObjectName(QStringLiteral("dbgRanges"));
-    mGrid->setDataset(list);
-    mGrid->setColumns({{QString::fromLatin1(TADBonusRanges::kRangeField), {}, kRangeWidth, true},
-                       {QString::fromLatin1(TADBonusRanges::kPercentField), {}, kPercentWidth, true}});
-    mGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    mGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(mGrid, &QAbstractItemView::doubleClicked, action(Cmd::acEditRange), &QAction::trigger);
+    ui->dbgRanges->setDataset(list);
+    ui->dbgRanges->setColumns(
+        {{QString::fromLatin1(TADBonusRanges::kRangeField), {}, kRangeWidth, true},
+         {QString::fromLatin1(TADBonusRanges::kPercentField), {}, kPercentWidth, true}});
+    connect(ui->dbgRanges, &QAbstractItemView::doubleClicked, action(Cmd::acEditRange), &QAction::trigger);
+    // The list takes the focus, not the first button above it.
+    ui->dbgRanges->setFocus();
 
-    mNavigator = new RecordNavigator(this);
-    mNavigator->setObjectName(QStringLiteral("DBNavigator1"));
-    mNavigator->setDataset(list);
-    mNavigator->setHints({lang::tr(u"rstrFirstRec"), lang::tr(u"rstrPriorRec"), lang::tr(u"rstrNextRec"),
-                          lang::tr(u"rstrLastRec"), QString(), QString(), QString(), QString(), QString(),
-                          lang::tr(u"rstrRefreshData")});
+    ui->DBNavigator1->setDataset(list);
+    ui->DBNavigator1->setHints({lang::tr(u"rstrFirstRec"), lang::tr(u"rstrPriorRec"),
+                                lang::tr(u"rstrNextRec"), lang::tr(u"rstrLastRec"), QString(), QString(),
+                                QString(), QString(), QString(), lang::tr(u"rstrRefreshData")});
 
-    auto* buttons = new QHBoxLayout;
-    for (const char* name : {Cmd::acAddRange, Cmd::acEditRange, Cmd::acDeleteRange}) {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("btn") + QString::fromLatin1(name).mid(2));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setDefaultAction(action(name));
-        buttons->addWidget(button);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(mGrid);
-    layout->addWidget(mNavigator);
+    ui->btnAddRange->setDefaultAction(action(Cmd::acAddRange));
+    ui->btnEditRange->setDefaultAction(action(Cmd::acEditRange));
+    ui->btnDeleteRange->setDefaultAction(action(Cmd::acDeleteRange));
 
     setWindowTitle(lang::tr(u"rstrBonusRanges") + QStringLiteral(" (") + ranges.KindName() +
                    QLatin1Char(')'));
@@ -82,6 +70,16 @@ TfmADBonusRanges::TfmADBonusRanges(TADBonusRanges& ranges, QWidget* parent) : QD
 }
 
 TfmADBonusRanges::~TfmADBonusRanges() = default;
+
+DBGrid* TfmADBonusRanges::dbgRanges() const
+{
+    return ui->dbgRanges;
+}
+
+RecordNavigator* TfmADBonusRanges::DBNavigator1() const
+{
+    return ui->DBNavigator1;
+}
 
 void ShowBonusRanges(QWidget* owner, db::Session* session, const QString& shema, int bonusType)
 {

@@ -3,6 +3,7 @@
 #include "ActionTable.h"
 
 #include <QDialog>
+#include <memory>
 
 class DBGrid;
 class RecordNavigator;
@@ -10,6 +11,9 @@ class TADBonusRanges;
 
 namespace db {
 class Session;
+}
+namespace Ui {
+class TfmADBonusRanges;
 }
 
 // The bonus ranges of one kind: the list with a navigator and the add, edit and delete buttons
@@ -31,16 +35,15 @@ public:
 
     TADBonusRanges& Ranges() const { return mRanges; }
     QAction* action(const char* name) const { return &mActions.action(name); }
-    DBGrid* dbgRanges() const { return mGrid; }
-    RecordNavigator* DBNavigator1() const { return mNavigator; }
+    DBGrid* dbgRanges() const;
+    RecordNavigator* DBNavigator1() const;
 
 private:
     static const QList<framework::ActionRow<TfmADBonusRanges>>& ActionRows();
 
     TADBonusRanges& mRanges;
     framework::ActionTable mActions;
-    DBGrid* mGrid = nullptr;
-    RecordNavigator* mNavigator = nullptr;
+    std::unique_ptr<Ui::TfmADBonusRanges> ui;
 };
 
 // The ranges of one kind (0 ПРМЕС, 1 Поправка) in their window, shown modally; both are freed

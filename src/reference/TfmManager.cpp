@@ -19,13 +19,12 @@
 #include "TdmMain.h"
 #include "TfmManagerEdit.h"
 #include "TfmSelectEmForManager.h"
+#include "ui_TfmManager.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSplitter>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <optional>
 
 using M = ManagerQueries::Managers;
@@ -82,7 +81,7 @@ const QList<framework::ActionRow<TfmManager>>& TfmManager::ActionRows()
 }
 
 TfmManager::TfmManager(TdmMain& dm, QWidget* owner)
-    : TMainBaseForm(owner, dm.ActiveScheme(), dm.session()), mDm(dm)
+    : TMainBaseForm(owner, dm.ActiveScheme(), dm.session()), mDm(dm), ui(std::make_unique<Ui::TfmManager>())
 {
     setObjectName(QStringLiteral("fmManager"));
     mActions.create(this, ActionRows());
@@ -111,55 +110,25 @@ TfmManager::TfmManager(TdmMain& dm, QWidget* owner)
     mTevUtils->setObjectName(QStringLiteral("TEV_UTILS"));
     mTevUtils->setPackageName(QStringLiteral("tev.TEV_UTILS"));
 
-    auto makeGrid = [this](const char* objectName, db::Dataset* dataset) {
-        auto* grid = new DBGrid(DBGrid::Family::Standard, ClientPanel());
-        grid->setObjectName(QString::fromLatin1(objectName));
+    ui->setupUi(ClientPanel());
+    const std::pair<DBGrid*, db::Dataset*> grids[] = {{ui->grdManagers, managersQuery},
+                                                      {ui->grdEmitents, mEmitents}};
+    for (const auto& [grid, dataset] : grids) {
         grid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
         grid->setDataset(dataset);
         grid->horizontalHeader()->setStretchLastSection(true);
-        return grid;
-    };
-    // The action buttons above the list and its navigator right under them; plain buttons, not a
-    // tool bar, so that no caption ever hides behind an overflow arrow.
-    auto makePanel = [this](DBGrid* grid, RecordNavigator*& navigator, const char* navigatorName,
-                            std::initializer_list<const char*> commands) {
-        auto* widget = new QWidget(ClientPanel());
-        auto* buttons = new QHBoxLayout;
-        buttons->setContentsMargins(0, 0, 0, 0);
-        for (const char* command : commands) {
-            auto* button = new QToolButton(widget);
-            button->setObjectName(QStringLiteral("btn") + QString::fromLatin1(command).mid(2));
-            button->setDefaultAction(action(command));
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            button->setAutoRaise(true);
-            buttons->addWidget(button);
-        }
-        buttons->addStretch(1);
-        navigator = new RecordNavigator(widget);
-        navigator->setObjectName(QString::fromLatin1(navigatorName));
-        navigator->setDataset(grid->dataset());
-        auto* layout = new QVBoxLayout(widget);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addLayout(buttons);
-        layout->addWidget(navigator, 0, Qt::AlignLeft);
-        layout->addWidget(grid, 1);
-        return widget;
-    };
-    mManagersGrid = makeGrid("grdManagers", managersQuery);
-    mEmitentsGrid = makeGrid("grdEmitents", mEmitents);
-    QWidget* managersPanel = makePanel(mManagersGrid, mManagersNavigator, "navManagers",
-                                       {Cmd::acAddManager, Cmd::acDelManager, Cmd::acEditPassword});
-    QWidget* emitentsPanel =
-        makePanel(mEmitentsGrid, mEmitentsNavigator, "navEmitents", {Cmd::acAddEmitent, Cmd::acDelEmitent});
-
-    auto* splitter = new QSplitter(Qt::Horizontal, ClientPanel());
-    splitter->setObjectName(QStringLiteral("Splitter1"));
-    splitter->addWidget(managersPanel);
-    splitter->addWidget(emitentsPanel);
-    splitter->setChildrenCollapsible(false);
-    auto* layout = new QVBoxLayout(ClientPanel());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter, 1);
+    }
+    ui->navManagers->setDataset(managersQuery);
+    ui->navEmitents->setDataset(mEmitents);
+    // The action buttons above each list; plain buttons, not a tool bar, so that no caption ever
+    // hides behind an overflow arrow.
+    const std::pair<QToolButton*, const char*> buttons[] = {{ui->btnAddManager, Cmd::acAddManager},
+                                                            {ui->btnDelManager, Cmd::acDelManager},
+                                                            {ui->btnEditPassword, Cmd::acEditPassword},
+                                                            {ui->btnAddEmitent, Cmd::acAddEmitent},
+                                                            {ui->btnDelEmitent, Cmd::acDelEmitent}};
+    for (const auto& [button, command] : buttons)
+        button->setDefaultAction(action(command));
     resize(1040, 520);
 
     SetMasterDataset(mEmitents, managersQuery);
@@ -168,6 +137,26 @@ TfmManager::TfmManager(TdmMain& dm, QWidget* owner)
 }
 
 TfmManager::~TfmManager() = default;
+
+DBGrid* TfmManager::grdManagers() const
+{
+    return ui->grdManagers;
+}
+
+DBGrid* TfmManager::grdEmitents() const
+{
+    return ui->grdEmitents;
+}
+
+RecordNavigator* TfmManager::navManagers() const
+{
+    return ui->navManagers;
+}
+
+RecordNavigator* TfmManager::navEmitents() const
+{
+    return ui->navEmitents;
+}
 
 void TfmManager::FormShow()
 {
@@ -193,9 +182,9 @@ void TfmManager::SetupCaptions()
     mEmitents->defineField(name(E::kNumber)).setDisplayLabel(lang::tr(u"rstrEmitent"));
     mEmitents->defineField(name(E::kFilial)).setDisplayLabel(lang::tr(u"rstrBranch"));
     mEmitents->defineField(name(E::kNameShown)).setDisplayLabel(lang::tr(u"rstrName"));
-    mManagersGrid->setHint(lang::tr(u"vrstrManager"));
-    mEmitentsGrid->setHint(lang::tr(u"rstrEmitent"));
-    for (DBGrid* grid : {mManagersGrid, mEmitentsGrid})
+    ui->grdManagers->setHint(lang::tr(u"vrstrManager"));
+    ui->grdEmitents->setHint(lang::tr(u"rstrEmitent"));
+    for (DBGrid* grid : {ui->grdManagers, ui->grdEmitents})
         grid->horizontalHeader()->viewport()->update();
 }
 

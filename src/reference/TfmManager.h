@@ -3,10 +3,16 @@
 #include "ActionTable.h"
 #include "TMainBaseForm.h"
 
+#include <memory>
+
 class DBGrid;
 class MasterDetailLink;
 class RecordNavigator;
 class TdmMain;
+
+namespace Ui {
+class TfmManager;
+}
 
 namespace db {
 class Package;
@@ -35,10 +41,10 @@ public:
     QAction* action(const char* name) const { return &mActions.action(name); }
     db::Query* managers() const { return OraQuery1(); }
     db::Query* emitents() const { return mEmitents; }
-    DBGrid* grdManagers() const { return mManagersGrid; }
-    DBGrid* grdEmitents() const { return mEmitentsGrid; }
-    RecordNavigator* navManagers() const { return mManagersNavigator; }
-    RecordNavigator* navEmitents() const { return mEmitentsNavigator; }
+    DBGrid* grdManagers() const;
+    DBGrid* grdEmitents() const;
+    RecordNavigator* navManagers() const;
+    RecordNavigator* navEmitents() const;
     MasterDetailLink* emitentLink() const { return mLink; }
 
     void acAddManagerExecute();
@@ -69,10 +75,7 @@ private:
     TdmMain& mDm;
     db::Query* mEmitents = nullptr;
     db::Package* mTevUtils = nullptr;
-    DBGrid* mManagersGrid = nullptr;
-    DBGrid* mEmitentsGrid = nullptr;
-    RecordNavigator* mManagersNavigator = nullptr;
-    RecordNavigator* mEmitentsNavigator = nullptr;
+    std::unique_ptr<Ui::TfmManager> ui;
     MasterDetailLink* mLink = nullptr;
     framework::ActionTable mActions;
 };

@@ -3,71 +3,69 @@
 #include "Catalogue.h"
 #include "ManagerPassword.h"
 #include "MessageDialogs.h"
+#include "ui_TfmManagerEdit.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfmManagerEdit::TfmManagerEdit(QWidget* owner, const QString& shema, db::Session* session)
-    : TDlgBaseForm(owner, shema, session)
+    : TDlgBaseForm(owner, shema, session), ui(std::make_unique<Ui::TfmManagerEdit>())
 {
     setObjectName(QStringLiteral("fmManagerEdit"));
-    mLoginLabel = new QLabel(ClientPanel());
-    mPasswordLabel = new QLabel(ClientPanel());
-    mLogin = new QLineEdit(ClientPanel());
-    mLogin->setObjectName(QStringLiteral("edtLogin"));
-    mLogin->setMaxLength(kMaxNameLength);
-    mPassword = new QLineEdit(ClientPanel());
-    mPassword->setObjectName(QStringLiteral("edtPassword"));
-    mPassword->setMaxLength(kMaxPasswordLength);
-    mPassword->setEchoMode(QLineEdit::Password);
-    mPassword->setStyleSheet(
+    ui->setupUi(ClientPanel());
+    ui->edtLogin->setMaxLength(kMaxNameLength);
+    ui->edtPassword->setMaxLength(kMaxPasswordLength);
+    ui->edtPassword->setStyleSheet(
         QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(int(kMaskCharacter)));
-    mShowPassword = new QCheckBox(ClientPanel());
-    mShowPassword->setObjectName(QStringLiteral("chbShowPassword"));
-    connect(mShowPassword, &QCheckBox::clicked, this, &TfmManagerEdit::showPasswordClick);
-
-    auto* form = new QFormLayout;
-    form->addRow(mLoginLabel, mLogin);
-    form->addRow(mPasswordLabel, mPassword);
-    form->addRow(QString(), mShowPassword);
-    auto* layout = new QVBoxLayout(ClientPanel());
-    layout->addLayout(form);
-    layout->addStretch(1);
+    connect(ui->chbShowPassword, &QCheckBox::clicked, this, &TfmManagerEdit::showPasswordClick);
     resize(420, 170);
 }
 
 TfmManagerEdit::~TfmManagerEdit() = default;
 
+QLineEdit* TfmManagerEdit::edtLogin() const
+{
+    return ui->edtLogin;
+}
+
+QLineEdit* TfmManagerEdit::edtPassword() const
+{
+    return ui->edtPassword;
+}
+
+QCheckBox* TfmManagerEdit::chbShowPassword() const
+{
+    return ui->chbShowPassword;
+}
+
 void TfmManagerEdit::setChangePasswordMode(bool on)
 {
     mChangePassword = on;
-    mLogin->setEnabled(!on);
-    (on ? mPassword : mLogin)->setFocus();
+    ui->edtLogin->setEnabled(!on);
+    (on ? ui->edtPassword : ui->edtLogin)->setFocus();
 }
 
 void TfmManagerEdit::setManagerName(const QString& name)
 {
-    mLogin->setText(name);
+    ui->edtLogin->setText(name);
 }
 
 QString TfmManagerEdit::managerName() const
 {
-    return mLogin->text();
+    return ui->edtLogin->text();
 }
 
 QString TfmManagerEdit::password() const
 {
-    return mPassword->text();
+    return ui->edtPassword->text();
 }
 
 void TfmManagerEdit::showPasswordClick()
 {
-    mPassword->setEchoMode(mPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal
-                                                                        : QLineEdit::Password);
+    ui->edtPassword->setEchoMode(ui->edtPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal
+                                                                                    : QLineEdit::Password);
 }
 
 void TfmManagerEdit::accept()
@@ -76,11 +74,11 @@ void TfmManagerEdit::accept()
     const ManagerPassword::Problem problem = ManagerPassword::Check(password());
     if (problem != ManagerPassword::Problem::None) {
         lang::MessageDlgLang(ManagerPassword::ProblemText(problem), lang::MsgDlgType::Error, lang::mbOK);
-        mPassword->setFocus();
+        ui->edtPassword->setFocus();
         return;
     }
     if (mChangePassword &&
-        lang::MessageDlgLang(lang::format(lang::tr(u"vrstrChangeManagerPassword"), {mLogin->text()}),
+        lang::MessageDlgLang(lang::format(lang::tr(u"vrstrChangeManagerPassword"), {ui->edtLogin->text()}),
                              lang::MsgDlgType::Confirmation, lang::mbOK | lang::mbCancel) != lang::mrOk)
         return;
     TDlgBaseForm::accept();
@@ -89,9 +87,9 @@ void TfmManagerEdit::accept()
 void TfmManagerEdit::SetupCaptions()
 {
     TDlgBaseForm::SetupCaptions();
-    mLoginLabel->setText(lang::tr(u"rstrLogin") + QLatin1Char(':'));
-    mPasswordLabel->setText(lang::tr(u"rstrPass") + QLatin1Char(':'));
-    mShowPassword->setText(lang::tr(u"vrstrShowPassword"));
+    ui->lblLogin->setText(lang::tr(u"rstrLogin") + QLatin1Char(':'));
+    ui->lblPassword->setText(lang::tr(u"rstrPass") + QLatin1Char(':'));
+    ui->chbShowPassword->setText(lang::tr(u"vrstrShowPassword"));
     OkBtn()->setText(lang::tr(u"rstrOk"));
     CancelBtn()->setText(lang::tr(u"rstrCancel"));
 }

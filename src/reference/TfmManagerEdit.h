@@ -2,9 +2,14 @@
 
 #include "TDlgBaseForm.h"
 
+#include <memory>
+
 class QCheckBox;
-class QLabel;
 class QLineEdit;
+
+namespace Ui {
+class TfmManagerEdit;
+}
 
 // A regional manager's name and password. Nothing is written here: the managers' window stores
 // what the dialog accepted. OK closes only with a password the manager can sign in with; in the
@@ -32,9 +37,9 @@ public:
     QString managerName() const;
     QString password() const;
 
-    QLineEdit* edtLogin() const { return mLogin; }
-    QLineEdit* edtPassword() const { return mPassword; }
-    QCheckBox* chbShowPassword() const { return mShowPassword; }
+    QLineEdit* edtLogin() const;
+    QLineEdit* edtPassword() const;
+    QCheckBox* chbShowPassword() const;
 
     void accept() override;
 
@@ -45,9 +50,5 @@ private:
     void showPasswordClick();
 
     bool mChangePassword = false;
-    QLabel* mLoginLabel = nullptr;
-    QLabel* mPasswordLabel = nullptr;
-    QLineEdit* mLogin = nullptr;
-    QLineEdit* mPassword = nullptr;
-    QCheckBox* mShowPassword = nullptr;
+    std::unique_ptr<Ui::TfmManagerEdit> ui;
 };

@@ -1,93 +1,109 @@
 #include "TfmPOSUpd.h"
 
 #include "Catalogue.h"
+#include "ui_TfmPOSUpd.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-TfmPOSUpd::TfmPOSUpd(QWidget* owner)
-    : TTevBaseForm(owner), mEmitent(new QLineEdit(this)), mFilial(new QLineEdit(this)),
-      mPosNumber(new QLineEdit(this)), mName(new QLineEdit(this)), mAddress(new QLineEdit(this)),
-      mVisible(new QCheckBox(this)), mUpdate(new QCheckBox(this)), mApply(new QPushButton(this)),
-      mCancel(new QPushButton(this))
+TfmPOSUpd::TfmPOSUpd(QWidget* owner) : TTevBaseForm(owner), ui(std::make_unique<Ui::TfmPOSUpd>())
 {
     setObjectName(QStringLiteral("fmPOSUpd"));
-    for (QLineEdit* e : {mEmitent, mFilial, mPosNumber})
-        e->setReadOnly(true);
-    mName->setMaxLength(kMaxTextLength);
-    mAddress->setMaxLength(kMaxTextLength);
-    mName->setObjectName(QStringLiteral("edtName"));
-    mAddress->setObjectName(QStringLiteral("edtAddress"));
-    mVisible->setObjectName(QStringLiteral("chkVisible"));
-    mUpdate->setObjectName(QStringLiteral("chkUpdate"));
-
-    auto* form = new QFormLayout;
-    QWidget* fields[5] = {mEmitent, mFilial, mPosNumber, mName, mAddress};
-    for (int i = 0; i < 5; ++i) {
-        mLabels[i] = new QLabel(this);
-        form->addRow(mLabels[i], fields[i]);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(mVisible);
-    layout->addWidget(mUpdate);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(mApply, QDialogButtonBox::AcceptRole);
-    buttons->addButton(mCancel, QDialogButtonBox::RejectRole);
-    mApply->setDefault(true);
-    layout->addWidget(buttons);
-    connect(mApply, &QPushButton::clicked, this, &QDialog::accept);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(520, 260);
+    ui->setupUi(this);
+    ui->edtName->setMaxLength(kMaxTextLength);
+    ui->edtAddress->setMaxLength(kMaxTextLength);
+    connect(ui->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 TfmPOSUpd::~TfmPOSUpd() = default;
 
+QLineEdit* TfmPOSUpd::edtEmitent() const
+{
+    return ui->edtEmitent;
+}
+
+QLineEdit* TfmPOSUpd::edtFilial() const
+{
+    return ui->edtFilial;
+}
+
+QLineEdit* TfmPOSUpd::edtPosNumber() const
+{
+    return ui->edtPosNumber;
+}
+
+QLineEdit* TfmPOSUpd::edtName() const
+{
+    return ui->edtName;
+}
+
+QLineEdit* TfmPOSUpd::edtAddress() const
+{
+    return ui->edtAddress;
+}
+
+QCheckBox* TfmPOSUpd::chkVisible() const
+{
+    return ui->chkVisible;
+}
+
+QCheckBox* TfmPOSUpd::chkUpdate() const
+{
+    return ui->chkUpdate;
+}
+
+QPushButton* TfmPOSUpd::btnApply() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
 void TfmPOSUpd::setValues(const QString& emitent, const QString& filial, const QString& posNumber,
                           const QString& name, const QString& address, bool visible, bool update)
 {
-    mEmitent->setText(emitent);
-    mFilial->setText(filial);
-    mPosNumber->setText(posNumber);
-    mName->setText(name);
-    mAddress->setText(address);
-    mVisible->setChecked(visible);
-    mUpdate->setChecked(update);
+    ui->edtEmitent->setText(emitent);
+    ui->edtFilial->setText(filial);
+    ui->edtPosNumber->setText(posNumber);
+    ui->edtName->setText(name);
+    ui->edtAddress->setText(address);
+    ui->chkVisible->setChecked(visible);
+    ui->chkUpdate->setChecked(update);
 }
 
 QString TfmPOSUpd::posName() const
 {
-    return mName->text();
+    return ui->edtName->text();
 }
 
 QString TfmPOSUpd::posAddress() const
 {
-    return mAddress->text();
+    return ui->edtAddress->text();
 }
 
 bool TfmPOSUpd::isVisibleOnWeb() const
 {
-    return mVisible->isChecked();
+    return ui->chkVisible->isChecked();
 }
 
 bool TfmPOSUpd::updatesFromCentre() const
 {
-    return mUpdate->isChecked();
+    return ui->chkUpdate->isChecked();
 }
 
 void TfmPOSUpd::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"rstrChangePOS"));
-    const char16_t* keys[5] = {u"rstrEmitent", u"rstrBranch", u"rstrPOSNumber", u"rstrName", u"rstrAddress"};
-    for (int i = 0; i < 5; ++i)
-        mLabels[i]->setText(lang::tr(keys[i]));
-    mVisible->setText(lang::tr(u"rstrVisibility"));
-    mUpdate->setText(lang::tr(u"rstrUpdateNameAndAddressFromOC"));
-    mApply->setText(lang::tr(u"rstrApply"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    const std::pair<QLabel*, const char16_t*> labels[] = {{ui->lblEmitent, u"rstrEmitent"},
+                                                          {ui->lblFilial, u"rstrBranch"},
+                                                          {ui->lblPosNumber, u"rstrPOSNumber"},
+                                                          {ui->lblName, u"rstrName"},
+                                                          {ui->lblAddress, u"rstrAddress"}};
+    for (const auto& [label, key] : labels)
+        label->setText(lang::tr(key));
+    ui->chkVisible->setText(lang::tr(u"rstrVisibility"));
+    ui->chkUpdate->setText(lang::tr(u"rstrUpdateNameAndAddressFromOC"));
+    btnApply()->setText(lang::tr(u"rstrApply"));
+    ui->buttons->button(QDialogButtonBox::Cancel)->setText(lang::tr(u"rstrCancel"));
 }

@@ -2,10 +2,15 @@
 
 #include "TTevBaseForm.h"
 
+#include <memory>
+
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class TfmPOSUpd;
+}
 
 // Edits one service point: its numbers shown read-only, name and address (decoded, at most 255
 // characters each) and the two flags. The caller writes what was accepted.
@@ -26,27 +31,18 @@ public:
     bool isVisibleOnWeb() const;
     bool updatesFromCentre() const;
 
-    QLineEdit* edtEmitent() const { return mEmitent; }
-    QLineEdit* edtFilial() const { return mFilial; }
-    QLineEdit* edtPosNumber() const { return mPosNumber; }
-    QLineEdit* edtName() const { return mName; }
-    QLineEdit* edtAddress() const { return mAddress; }
-    QCheckBox* chkVisible() const { return mVisible; }
-    QCheckBox* chkUpdate() const { return mUpdate; }
-    QPushButton* btnApply() const { return mApply; }
+    QLineEdit* edtEmitent() const;
+    QLineEdit* edtFilial() const;
+    QLineEdit* edtPosNumber() const;
+    QLineEdit* edtName() const;
+    QLineEdit* edtAddress() const;
+    QCheckBox* chkVisible() const;
+    QCheckBox* chkUpdate() const;
+    QPushButton* btnApply() const;
 
 protected:
     void SetupCaptions() override;
 
 private:
-    QLabel* mLabels[5] = {};
-    QLineEdit* mEmitent;
-    QLineEdit* mFilial;
-    QLineEdit* mPosNumber;
-    QLineEdit* mName;
-    QLineEdit* mAddress;
-    QCheckBox* mVisible;
-    QCheckBox* mUpdate;
-    QPushButton* mApply;
-    QPushButton* mCancel;
+    std::unique_ptr<Ui::TfmPOSUpd> ui;
 };

@@ -13,11 +13,11 @@
 #include "SharedQueries.h"
 #include "TdmMain.h"
 #include "TfmPOSUpd.h"
+#include "ui_TfmPOSes.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using P = ReferenceQueries::POSes;
 using reference::BulkFlag;
@@ -75,42 +75,29 @@ const QList<framework::ActionRow<TfmPOSes>>& TfmPOSes::ActionRows()
     return rows;
 }
 
-TfmPOSes::TfmPOSes(TdmMain& dm, QWidget* owner) : TfmMainTEV(owner), mDm(dm)
+TfmPOSes::TfmPOSes(TdmMain& dm, QWidget* owner)
+    : TfmMainTEV(owner), mDm(dm), ui(std::make_unique<Ui::TfmPOSes>())
 {
     setObjectName(QStringLiteral("fmPOSes"));
     mActions.create(this, ActionRows());
 
-    mToolBar = new QToolBar(this);
-    mToolBar->setObjectName(QStringLiteral("tbPOSes"));
-    mToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(mToolBar, {Cmd::acUpdPOS, framework::ActionTable::kSeparator, Cmd::acCheckAll,
-                              Cmd::acInvertCheck, Cmd::acUnCheckAll});
-    auto* updates = new QToolBar(this);
-    updates->setObjectName(QStringLiteral("tbPOSesUpdate"));
-    mActions.addTo(updates, {Cmd::actSelectAllUpdate, Cmd::actInvertSelectUpdate, Cmd::actUnSelectAllUpdate});
-
-    mGrid = new DBGrid(DBGrid::Family::Standard, this);
-    mGrid->setObjectName(QStringLiteral("grdPOSes"));
-    mGrid->setOptions(DBGrid::readOnlyOptions());
-    mGrid->setDataset(list());
-    mGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mGrid, {Cmd::acUpdPOS, framework::ActionTable::kSeparator});
-    gridActions().addTo(mGrid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acSort, TfmMainTEV::Cmd::acFilter});
-
-    mNavigator = new RecordNavigator(this);
-    mNavigator->setObjectName(QStringLiteral("DBNavigator1"));
-    mNavigator->setDataset(list());
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mToolBar);
-    layout->addWidget(updates);
-    layout->addWidget(mNavigator);
-    layout->addWidget(mGrid, 1);
+    ui->setupUi(this);
+    mActions.addTo(ui->tbPOSes, {Cmd::acUpdPOS, framework::ActionTable::kSeparator, Cmd::acCheckAll,
+                                 Cmd::acInvertCheck, Cmd::acUnCheckAll});
+    mActions.addTo(ui->tbPOSesUpdate,
+                   {Cmd::actSelectAllUpdate, Cmd::actInvertSelectUpdate, Cmd::actUnSelectAllUpdate});
+    DBGrid* grid = ui->grdPOSes;
+    grid->setOptions(DBGrid::readOnlyOptions());
+    grid->setDataset(list());
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(grid, {Cmd::acUpdPOS, framework::ActionTable::kSeparator});
+    gridActions().addTo(grid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acSort, TfmMainTEV::Cmd::acFilter});
+    ui->DBNavigator1->setDataset(list());
     resize(900, 560);
 
     ensureCreated();
-    mGrid->setCellClickHook([this](int, int column) {
-        const db::Field* field = mGrid->columnField(column);
+    ui->grdPOSes->setCellClickHook([this](int, int column) {
+        const db::Field* field = ui->grdPOSes->columnField(column);
         if (!field)
             return;
         if (field->name().compare(name(P::kVisible), Qt::CaseInsensitive) == 0)
@@ -119,16 +106,27 @@ TfmPOSes::TfmPOSes(TdmMain& dm, QWidget* owner) : TfmMainTEV(owner), mDm(dm)
             SwapUpdate();
     });
     // Space swaps visibility whichever column is current.
-    mGrid->setKeyDownHook([this](QKeyEvent* event) {
+    ui->grdPOSes->setKeyDownHook([this](QKeyEvent* event) {
         if (event->key() != Qt::Key_Space)
             return false;
         SwapVisibility();
         return true;
     });
-    connect(mGrid, &QAbstractItemView::doubleClicked, this, [this] { action(Cmd::acUpdPOS)->trigger(); });
+    connect(ui->grdPOSes, &QAbstractItemView::doubleClicked, this,
+            [this] { action(Cmd::acUpdPOS)->trigger(); });
 }
 
 TfmPOSes::~TfmPOSes() = default;
+
+DBGrid* TfmPOSes::grid() const
+{
+    return ui->grdPOSes;
+}
+
+RecordNavigator* TfmPOSes::navigator() const
+{
+    return ui->DBNavigator1;
+}
 
 db::Query* TfmPOSes::list() const
 {
@@ -140,11 +138,11 @@ void TfmPOSes::SetupCaptions()
     TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"rstrPOSes"));
     mActions.applyTexts();
-    mGrid->setHint(lang::tr(u"rstrPOSes"));
-    mGrid->setColumns({{name(P::kCaption), lang::tr(u"rstrPOSfull"), 330, true},
-                       {name(P::kAddressShown), lang::tr(u"rstrAddress"), 330, true},
-                       {name(P::kVisible), lang::tr(u"rstrVisibility"), 80, true},
-                       {name(P::kUpdate), lang::tr(u"rstrRefreshing"), 80, true}});
+    ui->grdPOSes->setHint(lang::tr(u"rstrPOSes"));
+    ui->grdPOSes->setColumns({{name(P::kCaption), lang::tr(u"rstrPOSfull"), 330, true},
+                              {name(P::kAddressShown), lang::tr(u"rstrAddress"), 330, true},
+                              {name(P::kVisible), lang::tr(u"rstrVisibility"), 80, true},
+                              {name(P::kUpdate), lang::tr(u"rstrRefreshing"), 80, true}});
 }
 
 void TfmPOSes::FormShow()
@@ -156,7 +154,7 @@ void TfmPOSes::FormShow()
         q->close();
         q->open();
     }
-    mGrid->setFocus();
+    ui->grdPOSes->setFocus();
 }
 
 void TfmPOSes::done(int result)

@@ -4,13 +4,17 @@
 #include "ReferenceRules.h"
 #include "TfmMainTEV.h"
 
+#include <memory>
+
 class DBGrid;
-class QToolBar;
 class RecordNavigator;
 class TdmMain;
 
 namespace db {
 class Query;
+}
+namespace Ui {
+class TfmPOSes;
 }
 
 // The service points of the current emitent with their web visibility and whether the exchange
@@ -35,8 +39,8 @@ public:
     ~TfmPOSes() override;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    DBGrid* grid() const { return mGrid; }
-    RecordNavigator* navigator() const { return mNavigator; }
+    DBGrid* grid() const;
+    RecordNavigator* navigator() const;
     db::Query* list() const;
 
     // The current row's visibility / "Обновлять" flag swapped and written back.
@@ -61,8 +65,6 @@ private:
                    int update);
 
     TdmMain& mDm;
-    DBGrid* mGrid = nullptr;
-    RecordNavigator* mNavigator = nullptr;
-    QToolBar* mToolBar = nullptr;
+    std::unique_ptr<Ui::TfmPOSes> ui;
     framework::ActionTable mActions;
 };

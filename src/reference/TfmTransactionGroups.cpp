@@ -15,14 +15,13 @@
 #include "TfmUpdTrnTypeInGroup.h"
 #include "TfrmPhraseTranslate.h"
 #include "WebLanguages.h"
+#include "ui_TfmTransactionGroups.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using G = ReferenceQueries::Groups;
 using M = ReferenceQueries::Members;
@@ -76,7 +75,8 @@ const QList<framework::ActionRow<TfmTransactionGroups>>& TfmTransactionGroups::A
 
 TfmTransactionGroups::TfmTransactionGroups(QWidget* owner, const QString& shema, db::Session* session,
                                            int languageId)
-    : TMainBaseForm(owner, shema, session), mLanguageId(languageId)
+    : TMainBaseForm(owner, shema, session), mLanguageId(languageId),
+      ui(std::make_unique<Ui::TfmTransactionGroups>())
 {
     setObjectName(QStringLiteral("fmTransactionGroups"));
     mActions.create(this, ActionRows());
@@ -105,76 +105,58 @@ TfmTransactionGroups::TfmTransactionGroups(QWidget* owner, const QString& shema,
     mTevUtils->setObjectName(QStringLiteral("TEV_UTILS"));
     mTevUtils->setPackageName(QStringLiteral("tev.TEV_UTILS"));
 
-    mUseInWeb = new QCheckBox(ClientPanel());
-    mUseInWeb->setObjectName(QStringLiteral("chkUseInWeb"));
-
-    auto* groupBar = new QToolBar(ClientPanel());
-    groupBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(groupBar, {Cmd::acInsTrnTypeGroup, Cmd::acUpdTrnTypeGroup, Cmd::acDelTrnTypeGroup,
-                              Cmd::acEditTranslations});
-    mNavigator = new RecordNavigator(ClientPanel());
-    mNavigator->setObjectName(QStringLiteral("DBNavigator1"));
-    mNavigator->setDataset(groupsQuery);
-    groupBar->addWidget(mNavigator);
-
-    mGroupsGrid = new DBGrid(DBGrid::Family::Standard, ClientPanel());
-    mGroupsGrid->setObjectName(QStringLiteral("grdGroups"));
-    mGroupsGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
-    mGroupsGrid->setDataset(groupsQuery);
-    mGroupsGrid->horizontalHeader()->setStretchLastSection(true);
-
-    auto* memberBar = new QToolBar(ClientPanel());
-    memberBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(memberBar, {Cmd::acUpdTrnTypeInGroup});
-    mMembersGrid = new DBGrid(DBGrid::Family::Standard, ClientPanel());
-    mMembersGrid->setObjectName(QStringLiteral("grdMembers"));
-    mMembersGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
-    mMembersGrid->setDataset(mMembers);
-    mMembersGrid->horizontalHeader()->setStretchLastSection(true);
-
-    mFreeTypes = new QLabel(ClientPanel());
-    mFreeTypes->setObjectName(QStringLiteral("lblFreeTypes"));
-    mFreeTypes->setTextFormat(Qt::PlainText);
-
-    auto* top = new QWidget(ClientPanel());
-    auto* topLayout = new QVBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addWidget(groupBar);
-    topLayout->addWidget(mGroupsGrid, 1);
-    auto* bottom = new QWidget(ClientPanel());
-    auto* bottomLayout = new QVBoxLayout(bottom);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
-    bottomLayout->addWidget(memberBar);
-    bottomLayout->addWidget(mMembersGrid, 1);
-    auto* splitter = new QSplitter(Qt::Vertical, ClientPanel());
-    splitter->addWidget(top);
-    splitter->addWidget(bottom);
-
-    auto* layout = new QVBoxLayout(ClientPanel());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mUseInWeb);
-    layout->addWidget(splitter, 1);
-    layout->addWidget(mFreeTypes);
+    ui->setupUi(ClientPanel());
+    mActions.addTo(ui->tbGroups, {Cmd::acInsTrnTypeGroup, Cmd::acUpdTrnTypeGroup, Cmd::acDelTrnTypeGroup,
+                                  Cmd::acEditTranslations});
+    ui->DBNavigator1->setDataset(groupsQuery);
+    mActions.addTo(ui->tbMembers, {Cmd::acUpdTrnTypeInGroup});
+    const std::pair<DBGrid*, db::Dataset*> grids[] = {{ui->grdGroups, groupsQuery},
+                                                      {ui->grdMembers, mMembers}};
+    for (const auto& [grid, dataset] : grids) {
+        grid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
+        grid->setDataset(dataset);
+        grid->horizontalHeader()->setStretchLastSection(true);
+    }
     resize(640, 560);
 
     mLink = new MasterDetailLink(
         groupsQuery, name(G::kId), [this](const QVariant& id) { followGroup(id); }, this);
-    connect(mGroupsGrid, &QAbstractItemView::doubleClicked, this,
+    connect(ui->grdGroups, &QAbstractItemView::doubleClicked, this,
             [this] { action(Cmd::acUpdTrnTypeGroup)->trigger(); });
-    connect(mMembersGrid, &QAbstractItemView::doubleClicked, this,
+    connect(ui->grdMembers, &QAbstractItemView::doubleClicked, this,
             [this] { action(Cmd::acUpdTrnTypeInGroup)->trigger(); });
 }
 
 TfmTransactionGroups::~TfmTransactionGroups() = default;
 
+QCheckBox* TfmTransactionGroups::chkUseInWeb() const
+{
+    return ui->chkUseInWeb;
+}
+
+DBGrid* TfmTransactionGroups::grdGroups() const
+{
+    return ui->grdGroups;
+}
+
+DBGrid* TfmTransactionGroups::grdMembers() const
+{
+    return ui->grdMembers;
+}
+
+QLabel* TfmTransactionGroups::lblFreeTypes() const
+{
+    return ui->lblFreeTypes;
+}
+
 bool TfmTransactionGroups::useInWeb() const
 {
-    return mUseInWeb->isChecked();
+    return ui->chkUseInWeb->isChecked();
 }
 
 void TfmTransactionGroups::setUseInWeb(bool on)
 {
-    mUseInWeb->setChecked(on);
+    ui->chkUseInWeb->setChecked(on);
 }
 
 QString TfmTransactionGroups::freeTypesText(int count)
@@ -204,12 +186,12 @@ void TfmTransactionGroups::SetupCaptions()
     action(Cmd::acEditTranslations)->setText(translations);
     action(Cmd::acEditTranslations)->setToolTip(translations);
     OkBtn()->setText(lang::tr(u"rstrExitShort"));
-    mUseInWeb->setText(lang::tr(u"vrstrTrGrUseInWeb"));
+    ui->chkUseInWeb->setText(lang::tr(u"vrstrTrGrUseInWeb"));
     OraQuery1()->defineField(name(G::kNameShown)).setDisplayLabel(lang::tr(u"vrstrTrGrName"));
     mMembers->defineField(name(M::kNameShown)).setDisplayLabel(lang::tr(u"vrstrTrGrTrnType"));
-    mGroupsGrid->setHint(lang::tr(u"vrstrTransactionGroups"));
-    mMembersGrid->setHint(lang::tr(u"vrstrTrGrTrnType"));
-    mFreeTypes->setText(freeTypesText(mFreeCount));
+    ui->grdGroups->setHint(lang::tr(u"vrstrTransactionGroups"));
+    ui->grdMembers->setHint(lang::tr(u"vrstrTrGrTrnType"));
+    ui->lblFreeTypes->setText(freeTypesText(mFreeCount));
 }
 
 void TfmTransactionGroups::ActionsUpdate()
@@ -245,10 +227,10 @@ void TfmTransactionGroups::followGroup(const QVariant& groupId)
     mFreeQuery->open();
     mFreeCount = int(mFreeQuery->asInteger(name(ReferenceQueries::FreeTypes::kCount)));
     mFreeQuery->close();
-    mFreeTypes->setText(freeTypesText(mFreeCount));
-    QPalette palette = mFreeTypes->palette();
+    ui->lblFreeTypes->setText(freeTypesText(mFreeCount));
+    QPalette palette = ui->lblFreeTypes->palette();
     palette.setColor(QPalette::WindowText, freeTypesColour(mFreeCount));
-    mFreeTypes->setPalette(palette);
+    ui->lblFreeTypes->setPalette(palette);
 }
 
 void TfmTransactionGroups::reopenGroups(const QVariant& groupId)

@@ -3,16 +3,21 @@
 #include "ActionTable.h"
 #include "TMainBaseForm.h"
 
+#include <memory>
+
 class DBGrid;
 class MasterDetailLink;
 class QCheckBox;
 class QLabel;
-class RecordNavigator;
 
 namespace db {
 class Package;
 class Query;
 } // namespace db
+
+namespace Ui {
+class TfmTransactionGroups;
+}
 
 // The transaction groups under which the web groups transaction types: the groups named in the
 // interface language, the members of the current group, and how many types belong to no group.
@@ -36,12 +41,12 @@ public:
     ~TfmTransactionGroups() override;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    QCheckBox* chkUseInWeb() const { return mUseInWeb; }
+    QCheckBox* chkUseInWeb() const;
     bool useInWeb() const;
     void setUseInWeb(bool on);
-    DBGrid* grdGroups() const { return mGroupsGrid; }
-    DBGrid* grdMembers() const { return mMembersGrid; }
-    QLabel* lblFreeTypes() const { return mFreeTypes; }
+    DBGrid* grdGroups() const;
+    DBGrid* grdMembers() const;
+    QLabel* lblFreeTypes() const;
     db::Query* groups() const { return OraQuery1(); }
     db::Query* members() const { return mMembers; }
     // Transaction types in no group, as last counted.
@@ -74,11 +79,7 @@ private:
     db::Query* mMembers = nullptr;
     db::Query* mFreeQuery = nullptr;
     db::Package* mTevUtils = nullptr;
-    DBGrid* mGroupsGrid = nullptr;
-    DBGrid* mMembersGrid = nullptr;
-    RecordNavigator* mNavigator = nullptr;
-    QCheckBox* mUseInWeb = nullptr;
-    QLabel* mFreeTypes = nullptr;
+    std::unique_ptr<Ui::TfmTransactionGroups> ui;
     MasterDetailLink* mLink = nullptr;
     int mFreeCount = 0;
     framework::ActionTable mActions;

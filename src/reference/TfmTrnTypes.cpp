@@ -11,9 +11,9 @@
 #include "Session.h"
 #include "SharedQueries.h"
 #include "TdmMain.h"
+#include "ui_TfmTrnTypes.h"
 
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using T = ReferenceQueries::TrnTypes;
 
@@ -34,41 +34,36 @@ const QList<framework::ActionRow<TfmTrnTypes>>& TfmTrnTypes::ActionRows()
     return rows;
 }
 
-TfmTrnTypes::TfmTrnTypes(TdmMain& dm, QWidget* owner) : TfmMainTEV(owner), mDm(dm)
+TfmTrnTypes::TfmTrnTypes(TdmMain& dm, QWidget* owner)
+    : TfmMainTEV(owner), mDm(dm), ui(std::make_unique<Ui::TfmTrnTypes>())
 {
     setObjectName(QStringLiteral("fmTrnTypes"));
     mActions.create(this, ActionRows());
-    auto* toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(toolBar, {Cmd::acChangeMark});
-
-    mGrid = new DBGrid(DBGrid::Family::Standard, this);
-    mGrid->setObjectName(QStringLiteral("grdTrnTypes"));
-    mGrid->setOptions(DBGrid::readOnlyOptions());
-    mGrid->setDataset(list());
-    mGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mGrid, {Cmd::acChangeMark, framework::ActionTable::kSeparator});
-    gridActions().addTo(mGrid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acSort, TfmMainTEV::Cmd::acFilter});
-
-    mNavigator = new RecordNavigator(this);
-    mNavigator->setObjectName(QStringLiteral("DBNavigator1"));
-    mNavigator->setDataset(list());
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolBar);
-    layout->addWidget(mNavigator);
-    layout->addWidget(mGrid, 1);
+    ui->setupUi(this);
+    mActions.addTo(ui->tbTrnTypes, {Cmd::acChangeMark});
+    DBGrid* grid = ui->grdTrnTypes;
+    grid->setOptions(DBGrid::readOnlyOptions());
+    grid->setDataset(list());
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(grid, {Cmd::acChangeMark, framework::ActionTable::kSeparator});
+    gridActions().addTo(grid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acSort, TfmMainTEV::Cmd::acFilter});
+    ui->DBNavigator1->setDataset(list());
     resize(640, 520);
 
     ensureCreated();
-    mGrid->setCellClickHook([this](int, int column) {
-        const db::Field* field = mGrid->columnField(column);
+    ui->grdTrnTypes->setCellClickHook([this](int, int column) {
+        const db::Field* field = ui->grdTrnTypes->columnField(column);
         if (field && field->name().compare(name(T::kVisible), Qt::CaseInsensitive) == 0)
             SwapVisibility();
     });
 }
 
 TfmTrnTypes::~TfmTrnTypes() = default;
+
+DBGrid* TfmTrnTypes::grid() const
+{
+    return ui->grdTrnTypes;
+}
 
 db::Query* TfmTrnTypes::list() const
 {
@@ -80,10 +75,10 @@ void TfmTrnTypes::SetupCaptions()
     TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"rstrTrnTypes"));
     mActions.applyTexts();
-    mGrid->setHint(lang::tr(u"rstrTrnTypes"));
-    mGrid->setColumns({{name(T::kNameShown), lang::tr(u"rstrName"), 380, true},
-                       {name(T::kVisible), lang::tr(u"rstrVisibility"), 80, true},
-                       {name(T::kMark), lang::tr(u"rstrMark"), 60, true}});
+    ui->grdTrnTypes->setHint(lang::tr(u"rstrTrnTypes"));
+    ui->grdTrnTypes->setColumns({{name(T::kNameShown), lang::tr(u"rstrName"), 380, true},
+                                 {name(T::kVisible), lang::tr(u"rstrVisibility"), 80, true},
+                                 {name(T::kMark), lang::tr(u"rstrMark"), 60, true}});
 }
 
 void TfmTrnTypes::FormShow()
@@ -92,7 +87,7 @@ void TfmTrnTypes::FormShow()
     q->setRefreshSql(name(T::kRefreshSql));
     q->close();
     q->open();
-    mGrid->setFocus();
+    ui->grdTrnTypes->setFocus();
 }
 
 void TfmTrnTypes::done(int result)

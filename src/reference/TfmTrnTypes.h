@@ -3,12 +3,16 @@
 #include "ActionTable.h"
 #include "TfmMainTEV.h"
 
+#include <memory>
+
 class DBGrid;
-class RecordNavigator;
 class TdmMain;
 
 namespace db {
 class Query;
+}
+namespace Ui {
+class TfmTrnTypes;
 }
 
 // The transaction types with their visibility for the current emitent and their sign.
@@ -26,7 +30,7 @@ public:
     ~TfmTrnTypes() override;
 
     QAction* acChangeMark() const { return &mActions.action(Cmd::acChangeMark); }
-    DBGrid* grid() const { return mGrid; }
+    DBGrid* grid() const;
     db::Query* list() const;
 
     // The current type's visibility swapped and written for the emitent the list was opened for.
@@ -44,7 +48,6 @@ private:
     static const QList<framework::ActionRow<TfmTrnTypes>>& ActionRows();
 
     TdmMain& mDm;
-    DBGrid* mGrid = nullptr;
-    RecordNavigator* mNavigator = nullptr;
+    std::unique_ptr<Ui::TfmTrnTypes> ui;
     framework::ActionTable mActions;
 };

@@ -5,11 +5,11 @@
 #include "Query.h"
 #include "ReferenceQueries.h"
 #include "ReferenceSupport.h"
+#include "ui_TfmUpdTrnTypeInGroup.h"
 
 #include <QHeaderView>
 #include <QPushButton>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using C = ReferenceQueries::MemberChoice;
 
@@ -30,26 +30,27 @@ const QList<framework::ActionRow<TfmUpdTrnTypeInGroup>>& TfmUpdTrnTypeInGroup::A
          {},
          "edit-select-all",
          {},
-         [](TfmUpdTrnTypeInGroup& w) { w.CheckAllRows(w.mGrid); }},
+         [](TfmUpdTrnTypeInGroup& w) { w.CheckAllRows(w.grid()); }},
         {Cmd::acUnCheckAll,
          u"rstrUnCheckAll",
          {},
          "edit-select-none",
          {},
-         [](TfmUpdTrnTypeInGroup& w) { w.UncheckAllRows(w.mGrid); }},
+         [](TfmUpdTrnTypeInGroup& w) { w.UncheckAllRows(w.grid()); }},
         {Cmd::acInvertCheck,
          u"rstrInvertCheck",
          {},
          "edit-select-invert",
          {},
-         [](TfmUpdTrnTypeInGroup& w) { w.InvertCheckedRows(w.mGrid); }},
+         [](TfmUpdTrnTypeInGroup& w) { w.InvertCheckedRows(w.grid()); }},
     };
     return rows;
 }
 
 TfmUpdTrnTypeInGroup::TfmUpdTrnTypeInGroup(QWidget* owner, const QString& shema, db::Session* session,
                                            int groupId, int languageId)
-    : TDlgBaseForm(owner, shema, session), mGroupId(groupId), mLanguageId(languageId)
+    : TDlgBaseForm(owner, shema, session), mGroupId(groupId), mLanguageId(languageId),
+      ui(std::make_unique<Ui::TfmUpdTrnTypeInGroup>())
 {
     setObjectName(QStringLiteral("fmUpdTrnTypeInGroup"));
     mActions.create(this, ActionRows());
@@ -66,22 +67,16 @@ TfmUpdTrnTypeInGroup::TfmUpdTrnTypeInGroup(QWidget* owner, const QString& shema,
     q->defineField(name(C::kChoice)).setDisplayWidth(6);
     reference::AddDecodedField(q, name(C::kNameShown), name(C::kName), 60);
 
-    auto* bar = new QToolBar(ClientPanel());
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(bar, {Cmd::acCheckAll, Cmd::acUnCheckAll, Cmd::acInvertCheck});
-    mGrid = new DBGrid(DBGrid::Family::Standard, ClientPanel());
-    mGrid->setObjectName(QStringLiteral("grdTrnTypes"));
-    mGrid->setCheckFieldName(name(C::kChoice));
-    mGrid->setOptions(DBGrid::defaultOptions() & ~GridOptions(GridOption::Editing));
-    mGrid->setDataset(q);
-    mGrid->horizontalHeader()->setStretchLastSection(true);
-    mGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mGrid, {Cmd::acCheckAll, Cmd::acUnCheckAll, Cmd::acInvertCheck});
+    ui->setupUi(ClientPanel());
+    mActions.addTo(ui->tbChoice, {Cmd::acCheckAll, Cmd::acUnCheckAll, Cmd::acInvertCheck});
+    DBGrid* grid = ui->grdTrnTypes;
+    grid->setCheckFieldName(name(C::kChoice));
+    grid->setOptions(DBGrid::defaultOptions() & ~GridOptions(GridOption::Editing));
+    grid->setDataset(q);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(grid, {Cmd::acCheckAll, Cmd::acUnCheckAll, Cmd::acInvertCheck});
 
-    auto* layout = new QVBoxLayout(ClientPanel());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    layout->addWidget(mGrid, 1);
     resize(520, 480);
 
     connect(q, &db::Dataset::rowChanged, this, &TfmUpdTrnTypeInGroup::rememberChoice);
@@ -89,6 +84,11 @@ TfmUpdTrnTypeInGroup::TfmUpdTrnTypeInGroup(QWidget* owner, const QString& shema,
 }
 
 TfmUpdTrnTypeInGroup::~TfmUpdTrnTypeInGroup() = default;
+
+DBGrid* TfmUpdTrnTypeInGroup::grid() const
+{
+    return ui->grdTrnTypes;
+}
 
 void TfmUpdTrnTypeInGroup::FormShow()
 {
@@ -109,7 +109,7 @@ void TfmUpdTrnTypeInGroup::SetupCaptions()
     CancelBtn()->setText(lang::tr(u"rstrCanceling"));
     OraQuery1()->defineField(name(C::kChoice)).setDisplayLabel(lang::tr(u"vrstrChoose"));
     OraQuery1()->defineField(name(C::kNameShown)).setDisplayLabel(lang::tr(u"vrstrTrGrTrnType"));
-    mGrid->setHint(lang::tr(u"rstrTrnTypes"));
+    ui->grdTrnTypes->setHint(lang::tr(u"rstrTrnTypes"));
 }
 
 void TfmUpdTrnTypeInGroup::ActionsUpdate()

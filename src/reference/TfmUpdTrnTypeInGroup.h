@@ -4,8 +4,13 @@
 #include "TDlgBaseForm.h"
 
 #include <QHash>
+#include <memory>
 
 class DBGrid;
+
+namespace Ui {
+class TfmUpdTrnTypeInGroup;
+}
 
 // Chooses the members of one transaction group among its own types and those in no group. Nothing
 // is written here: the caller stores chosenTypes() when the dialog is accepted. The choices belong
@@ -28,7 +33,7 @@ public:
     ~TfmUpdTrnTypeInGroup() override;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    DBGrid* grid() const { return mGrid; }
+    DBGrid* grid() const;
     int groupId() const { return mGroupId; }
     // Type numbers marked "+", shown or hidden by a filter, in the order the list first gave.
     QList<int> chosenTypes() const;
@@ -45,7 +50,7 @@ private:
 
     int mGroupId;
     int mLanguageId;
-    DBGrid* mGrid = nullptr;
+    std::unique_ptr<Ui::TfmUpdTrnTypeInGroup> ui;
     framework::ActionTable mActions;
     // Every type the list has given, in the order it first came, and its choice ("+" or "-").
     QList<int> mTypes;

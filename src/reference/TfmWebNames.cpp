@@ -11,20 +11,20 @@
 #include "ReferenceSupport.h"
 #include "Session.h"
 #include "TfmEditString.h"
+#include "ui_TfmWebNames.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 TfmWebNames::TfmWebNames(QWidget* owner, const QString& shema, db::Session* session, int languageId,
                          Kind kind)
-    : TMainBaseForm(owner, shema, session), mLanguageId(languageId), mKind(std::move(kind))
+    : TMainBaseForm(owner, shema, session), mLanguageId(languageId), mKind(std::move(kind)),
+      ui(std::make_unique<Ui::TfmWebNames>())
 {
     setObjectName(QString::fromLatin1(mKind.objectName));
 
@@ -51,73 +51,63 @@ TfmWebNames::TfmWebNames(QWidget* owner, const QString& shema, db::Session* sess
                                                                     {},
                                                                     &TfmWebNames::acEditExecute}});
 
-    mUseInWeb = new QCheckBox(ClientPanel());
-    mUseInWeb->setObjectName(QStringLiteral("chkUseInWeb"));
-    mWebLangLabel = new QLabel(ClientPanel());
-    mWebLang = new QComboBox(ClientPanel());
-    mWebLang->setObjectName(QStringLiteral("cbWebLang"));
-    mWebLang->setMinimumWidth(200);
-    auto* langRow = new QHBoxLayout;
-    langRow->addWidget(mWebLangLabel);
-    langRow->addWidget(mWebLang);
-    langRow->addStretch(1);
-
-    auto* bar = new QToolBar(ClientPanel());
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(bar, {mKind.editAction});
-    mNavigator = new RecordNavigator(ClientPanel());
-    mNavigator->setObjectName(QStringLiteral("DBNavigator1"));
-    mNavigator->setDataset(q);
-    bar->addWidget(mNavigator);
-
-    mGrid = new DBGrid(DBGrid::Family::Standard, ClientPanel());
-    mGrid->setObjectName(QStringLiteral("grdNames"));
-    mGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
-    mGrid->setDataset(q);
-    mGrid->horizontalHeader()->setStretchLastSection(true);
-
-    auto* layout = new QVBoxLayout(ClientPanel());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mUseInWeb);
-    layout->addLayout(langRow);
-    layout->addWidget(bar);
-    layout->addWidget(mGrid, 1);
+    ui->setupUi(ClientPanel());
+    mActions.addTo(ui->tbNames, {mKind.editAction});
+    ui->DBNavigator1->setDataset(q);
+    ui->grdNames->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
+    ui->grdNames->setDataset(q);
+    ui->grdNames->horizontalHeader()->setStretchLastSection(true);
     resize(640, 480);
 
-    connect(mGrid, &QAbstractItemView::doubleClicked, acEdit(), &QAction::trigger);
-    connect(mWebLang, &QComboBox::activated, this, [this] { reopen(currentKey()); });
+    connect(ui->grdNames, &QAbstractItemView::doubleClicked, acEdit(), &QAction::trigger);
+    connect(ui->cbWebLang, &QComboBox::activated, this, [this] { reopen(currentKey()); });
 }
 
 TfmWebNames::~TfmWebNames() = default;
 
+QCheckBox* TfmWebNames::chkUseInWeb() const
+{
+    return ui->chkUseInWeb;
+}
+
+QComboBox* TfmWebNames::cbWebLang() const
+{
+    return ui->cbWebLang;
+}
+
+DBGrid* TfmWebNames::grid() const
+{
+    return ui->grdNames;
+}
+
 bool TfmWebNames::useInWeb() const
 {
-    return mUseInWeb->isChecked();
+    return ui->chkUseInWeb->isChecked();
 }
 
 void TfmWebNames::setUseInWeb(bool on)
 {
-    mUseInWeb->setChecked(on);
+    ui->chkUseInWeb->setChecked(on);
 }
 
 int TfmWebNames::webLanguageId() const
 {
-    return mWebLang->currentData().toInt();
+    return ui->cbWebLang->currentData().toInt();
 }
 
 void TfmWebNames::selectWebLanguage(int langId)
 {
-    const int index = mWebLang->findData(langId);
+    const int index = ui->cbWebLang->findData(langId);
     if (index < 0)
         return;
-    mWebLang->setCurrentIndex(index);
+    ui->cbWebLang->setCurrentIndex(index);
     reopen(currentKey());
 }
 
 void TfmWebNames::FormShow()
 {
     TMainBaseForm::FormShow();
-    reference::FillWebLanguageCombo(mWebLang, *GetSession(), GetShema(), mLanguageId);
+    reference::FillWebLanguageCombo(ui->cbWebLang, *GetSession(), GetShema(), mLanguageId);
     reopen({});
 }
 
@@ -127,15 +117,15 @@ void TfmWebNames::SetupCaptions()
     setWindowTitle(lang::tr(mKind.captionKey));
     mActions.applyTexts();
     OkBtn()->setText(lang::tr(u"rstrExitShort"));
-    mUseInWeb->setText(lang::tr(u"vrstrSFWUseInWeb"));
-    mWebLangLabel->setText(lang::tr(u"rstrWebLangs"));
+    ui->chkUseInWeb->setText(lang::tr(u"vrstrSFWUseInWeb"));
+    ui->lblWebLang->setText(lang::tr(u"rstrWebLangs"));
     OraQuery1()
         ->defineField(mKind.shortNameField + QStringLiteral("_ANSI"))
         .setDisplayLabel(lang::tr(mKind.shortNameKey));
     OraQuery1()
         ->defineField(mKind.nameField + QStringLiteral("_ANSI"))
         .setDisplayLabel(lang::tr(u"vrstrSFWNameForWeb"));
-    mGrid->setHint(lang::tr(mKind.captionKey));
+    ui->grdNames->setHint(lang::tr(mKind.captionKey));
 }
 
 void TfmWebNames::ActionsUpdate()

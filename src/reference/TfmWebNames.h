@@ -4,15 +4,17 @@
 #include "TMainBaseForm.h"
 
 #include <QStringList>
+#include <memory>
 
 class DBGrid;
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class RecordNavigator;
 
 namespace db {
 class Package;
+}
+namespace Ui {
+class TfmWebNames;
 }
 
 // What the web calls a processing notion (a service scheme, a term) in each web language: a list
@@ -43,11 +45,11 @@ public:
     ~TfmWebNames() override;
 
     QAction* acEdit() const { return &mActions.action(mKind.editAction); }
-    QCheckBox* chkUseInWeb() const { return mUseInWeb; }
+    QCheckBox* chkUseInWeb() const;
     bool useInWeb() const;
     void setUseInWeb(bool on);
-    QComboBox* cbWebLang() const { return mWebLang; }
-    DBGrid* grid() const { return mGrid; }
+    QComboBox* cbWebLang() const;
+    DBGrid* grid() const;
     db::Query* list() const { return OraQuery1(); }
     int webLanguageId() const;
     // Picks another web language (as the combo box does): the list is reopened on the same row.
@@ -68,9 +70,5 @@ private:
     Kind mKind;
     framework::ActionTable mActions;
     db::Package* mTevUtils = nullptr;
-    QCheckBox* mUseInWeb = nullptr;
-    QLabel* mWebLangLabel = nullptr;
-    QComboBox* mWebLang = nullptr;
-    DBGrid* mGrid = nullptr;
-    RecordNavigator* mNavigator = nullptr;
+    std::unique_ptr<Ui::TfmWebNames> ui;
 };

@@ -1,29 +1,34 @@
 #pragma once
 
 #include "ActionTable.h"
+#include "LetterTemplates.h"
 #include "PortalSettingsKeys.h"
+#include "SettingsFailure.h"
 #include "TDlgBaseForm.h"
 
-#include <QHash>
 #include <QList>
+#include <memory>
 #include <optional>
 
 class ClientsWorkArea;
 class DBGrid;
+class FeedbackTypes;
 class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QFormLayout;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QSpinBox;
 class QTabWidget;
-class QTableWidget;
 class RecordNavigator;
+class SettingsFeedbackPage;
+class SettingsGeneralPage;
+class SettingsKeyControls;
+class SettingsPage;
+class SettingsRecoveryPage;
 class TdmMain;
+
+namespace Ui {
+class TfmSettings;
+}
 
 // "Общие настройки": the portal's settings on four pages, the feedback types, the letter templates
 // per web language and the order of service points on the web.
@@ -53,22 +58,17 @@ public:
         RecoveryTemplates = 1  // templates 2 and 3
     };
     static constexpr int kMaxTypeNameLength = 255;
-    static constexpr int kMaxTemplateHeader = 255;
-    static constexpr int kMaxRecoveryMessage = 10000;
+    static constexpr int kMaxTemplateHeader = LetterTemplates::kMaxHeader;
+    static constexpr int kMaxRecoveryMessage = LetterTemplates::kMaxRecoveryMessage;
 
     // The first check that fails on "Применить": its message, page and the control to focus.
-    struct Failure
-    {
-        QString message;
-        int page = 0;
-        QWidget* focus = nullptr;
-    };
+    using Failure = SettingsFailure;
 
     TfmSettings(QWidget* owner, TdmMain& dm);
     ~TfmSettings() override;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    QTabWidget* pages() const { return mPages; }
+    QTabWidget* pages() const;
     // The check box, edit, spin box or list of a key (for a box with choices: the box).
     QWidget* control(const QString& key) const;
     // A radio button of a key shown as choices (also the choices of the send and blocking boxes).
@@ -79,16 +79,16 @@ public:
     int sortChoice() const;
     QAbstractButton* sortButton(int choice) const;
 
-    DBGrid* grdFeedbackTypes() const { return mTypesGrid; }
+    DBGrid* grdFeedbackTypes() const;
     db::Query* feedbackTypes() const;
-    RecordNavigator* typesNavigator() const { return mNavigator; }
+    RecordNavigator* typesNavigator() const;
 
-    QComboBox* templateLanguages(TemplateGroup group) const { return mTemplates[group].languages; }
+    QComboBox* templateLanguages(TemplateGroup group) const { return templates(group).languages(); }
     QLineEdit* templateHeader(int templateId) const;
     QPlainTextEdit* templateMessage(int templateId) const;
-    bool templatesChanged(TemplateGroup group) const { return mTemplates[group].changed; }
+    bool templatesChanged(TemplateGroup group) const { return templates(group).changed(); }
     // The web language the group's templates show; 0 when none is chosen.
-    int templateLanguage(TemplateGroup group) const { return mTemplates[group].langId; }
+    int templateLanguage(TemplateGroup group) const { return templates(group).langId(); }
 
     void acAddFeedbackTypeExecute();
     void acEditFeedbackTypeExecute();
@@ -105,89 +105,22 @@ protected:
     void ActionsUpdate() override;
 
 private:
-    struct KeyControls
-    {
-        QCheckBox* box = nullptr;
-        QButtonGroup* group = nullptr;
-        QComboBox* combo = nullptr;
-        QSpinBox* spin = nullptr;
-        QLineEdit* edit = nullptr;
-        QPlainTextEdit* lines = nullptr;
-    };
-    struct Templates
-    {
-        QComboBox* languages = nullptr;
-        QList<int> ids; // templates of the group
-        bool changed = false;
-        int langId = 0;
-    };
-    struct Caption
-    {
-        QWidget* widget;
-        const char16_t* key;
-    };
-
     static const QList<framework::ActionRow<TfmSettings>>& ActionRows();
-    QWidget* createGeneralPage();
-    QWidget* createFeedbackPage();
-    QWidget* createRecoveryPage();
-    QWidget* createSecurityPage();
-    QWidget* createTemplateGroup(TemplateGroup group, QWidget* parent);
-    QTableWidget* createLegend(QWidget* parent, int rows);
-
-    QCheckBox* addBox(const char* key, const char16_t* captionKey, QWidget* parent);
-    QLineEdit* addEdit(const char* key, QWidget* parent);
-    QSpinBox* addSpin(const char* key, QWidget* parent);
-    QButtonGroup* addChoices(const char* key, QList<const char16_t*> captionKeys, QWidget* parent,
-                             QList<QAbstractButton*>& buttons);
-    QLabel* addLabel(const char16_t* captionKey, QWidget* parent);
-    QList<QWidget*> addMailServerRows(const char* prefix, QFormLayout* form, QWidget* parent);
-    void caption(QWidget* widget, const char16_t* key);
-    static void checkChoice(QButtonGroup* group, int choice);
-
+    LetterTemplates& templates(TemplateGroup group) const;
     void readSettings();
-    void readSortChoice();
     void updateEnabling();
-    void reopenTypes(const QVariant& typeId);
-    bool hasTypes() const;
-    int currentTypeId() const;
-
-    void fillTemplateLanguages();
-    void templateLanguageChosen(TemplateGroup group);
-    void loadTemplates(TemplateGroup group);
-    // The group's templates for its language: writes each (the caller commits).
-    void writeTemplates(TemplateGroup group);
-    std::optional<Failure> templateLengthFailure(TemplateGroup group) const;
-    void markChanged(TemplateGroup group);
-
     // Everything "Применить" stores, as one transaction; false (after the message) when it failed.
     bool save();
-    // Every key with the text to store, in the order they are written.
-    QList<QPair<QString, QString>> keysToWrite() const;
 
+    std::unique_ptr<Ui::TfmSettings> ui;
     TdmMain& mDm;
     framework::ActionTable mActions;
-    QTabWidget* mPages = nullptr;
-    QHash<QString, KeyControls> mKeys;
-    QHash<QString, QList<QAbstractButton*>> mChoiceButtons;
-    QHash<QString, PortalSettingsKeys::ControlState> mLoaded;
-    QHash<QString, QString> mStored; // the texts as read
-    QList<Caption> mCaptions;
-    QButtonGroup* mSort = nullptr;
-    QList<QAbstractButton*> mSortButtons;
-    DBGrid* mTypesGrid = nullptr;
-    RecordNavigator* mNavigator = nullptr;
-    Templates mTemplates[2];
-    QHash<int, QLineEdit*> mTemplateHeaders;
-    QHash<int, QPlainTextEdit*> mTemplateMessages;
-    QList<QTableWidget*> mLegends;
-    QLabel* mDaysLabel = nullptr;
-    QWidget* mFeedbackBody = nullptr;
-    QWidget* mRecoveryBody = nullptr;
-    QList<QWidget*> mFeedbackAuth;
-    QList<QWidget*> mRecoveryAuth;
-    QList<QWidget*> mPasswordRules;
-    bool mLoading = false;
+    SettingsKeyControls* mKeys = nullptr;
+    FeedbackTypes* mTypes = nullptr;
+    SettingsGeneralPage* mGeneral = nullptr;
+    SettingsFeedbackPage* mFeedback = nullptr;
+    SettingsRecoveryPage* mRecovery = nullptr;
+    QList<SettingsPage*> mPageList; // in the order of the tabs
 };
 
 // The main window's "Общие настройки": opens the window; after a save the clients list is read

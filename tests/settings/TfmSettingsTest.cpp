@@ -16,11 +16,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -816,4 +820,47 @@ TEST_F(SettingsWindow, ARefusedTypeNameComesBackInTheDialogAndLongEscapedNamesFi
     presenter.answer(lang::mrOk);
     w.action(TfmSettings::Cmd::acDeleteFeedbackType)->trigger();
     EXPECT_EQ(w.feedbackTypes()->recordCount(), count);
+}
+
+namespace {
+
+// The next widget Tab moves to.
+QWidget* nextTab(QWidget* from)
+{
+    QWidget* w = from->nextInFocusChain();
+    while (w != from && !(w->focusPolicy() & Qt::TabFocus))
+        w = w->nextInFocusChain();
+    return w;
+}
+
+} // namespace
+
+TEST_F(SettingsWindow, KeyboardStartsAtTheOwnerAndEveryFieldIsNamedByItsLabel)
+{
+    TfmSettings& w = open();
+    QApplication::processEvents();
+    auto control = [&w](const char* key) { return w.control(QString::fromLatin1(key)); };
+    EXPECT_EQ(w.focusWidget(), control("EMT_NAME"));
+    EXPECT_EQ(nextTab(control("EMT_NAME")), control("EMT_CONTACTS"));
+    EXPECT_EQ(nextTab(control("EMT_CONTACTS")), control("APP_TITLE"));
+    EXPECT_EQ(nextTab(control("FB_SMTP_PORT")), control("FB_USE_AUTH"));
+    EXPECT_EQ(nextTab(control("PR_ORG_SENDER")), control("PR_PASSWORD_LENGTH"));
+    EXPECT_TRUE(w.OkBtn()->isDefault());
+    EXPECT_NE(qobject_cast<QDialogButtonBox*>(w.OkBtn()->parentWidget()), nullptr);
+
+    QSet<QWidget*> named;
+    for (QLabel* label : w.findChildren<QLabel*>())
+        if (label->buddy())
+            named << label->buddy();
+    // Named by what stands before them: the unit by the block timeout, the days by the warning box.
+    const QList<QWidget*> besides = {control("LOGIN_BLOCK_TO_HMS"), control("BLOCK_WARNING_DAYS")};
+    QStringList unnamed;
+    for (QWidget* field : w.pages()->findChildren<QWidget*>()) {
+        const bool kind = qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field) ||
+                          qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QComboBox*>(field);
+        if (kind && !besides.contains(field) && !qobject_cast<QAbstractSpinBox*>(field->parentWidget()) &&
+            !named.contains(field))
+            unnamed << field->objectName();
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u' ').toStdString();
 }
