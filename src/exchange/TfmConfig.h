@@ -1,26 +1,23 @@
 #pragma once
 
 #include "ActionTable.h"
+#include "ConfigPage.h"
 #include "ExchangeFolders.h"
 #include "ExchangeParams.h"
 #include "TTevBaseForm.h"
 
 #include <QList>
 #include <functional>
+#include <memory>
 
 class DBGrid;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
 class QToolButton;
-class TSvcActionSet;
+class SecurityConfigPage;
+class ServicesConfigPage;
 class TSvcControler;
 class TdmMain;
 
@@ -28,12 +25,17 @@ namespace db {
 class Query;
 }
 
+namespace Ui {
+class TfmConfig;
+}
+
 // "Настройки обмена": the exchange services' settings, their connection files, their control and
 // the emitents' encryption. The window edits a copy of the parameters; they reach the portal
 // through the write operation its caller gives it: before a service is started from the window,
 // before connection files are generated, and on "Сохранить" (which then restarts the running
 // services). Every field is checked against what the store holds before anything is written; a
-// failed write leaves the window open with its edits and touches no service.
+// failed write leaves the window open with its edits and touches no service. Each page is a
+// ConfigPage of its own; the window hosts them and writes what they all show as one transaction.
 class TfmConfig : public TTevBaseForm
 {
     Q_OBJECT
@@ -64,14 +66,14 @@ public:
     QAction* action(std::string_view name) const { return &mActions.action(name); }
     // Page titles in their order.
     QStringList PageTitles() const;
-    QStackedWidget* pages() const { return mPages; }
-    QListWidget* sideBar() const { return mSideBar; }
-    TSvcControler* svcIn() const { return mSvcIn; }
-    TSvcControler* svcOut() const { return mSvcOut; }
-    DBGrid* grdEmitents() const { return mGrdEmitents; }
-    db::Query* oqEmitents() const { return mEmitents; }
-    QPushButton* btnSave() const { return mSave; }
-    QPushButton* btnCancel() const { return mCancel; }
+    QStackedWidget* pages() const;
+    QListWidget* sideBar() const;
+    TSvcControler* svcIn() const;
+    TSvcControler* svcOut() const;
+    DBGrid* grdEmitents() const;
+    db::Query* oqEmitents() const;
+    QPushButton* btnSave() const;
+    QPushButton* btnCancel() const;
     QLineEdit* folderEdit(ExchangeFolders::Field field) const;
     QToolButton* chooseButton(ExchangeFolders::Field field) const;
     QToolButton* defaultButton(ExchangeFolders::Field field) const;
@@ -91,26 +93,9 @@ protected:
     void ActionsUpdate() override;
 
 private:
-    struct FolderRow
-    {
-        ExchangeFolders::Field field;
-        QLineEdit* edit = nullptr;
-        QToolButton* choose = nullptr;
-        QToolButton* byDefault = nullptr;
-        QLabel* label = nullptr;
-    };
-
     static const QList<framework::ActionRow<TfmConfig>>& ActionRows();
-    QWidget* createGeneralPage();
-    QWidget* createImportPage();
-    QWidget* createExportPage();
-    QWidget* createMailPage();
-    QWidget* createServicesPage();
-    QWidget* createSecurityPage();
-    QWidget* folderRow(ExchangeFolders::Field field);
-    void addPage(QWidget* page, const char16_t* titleKey);
-    void load(const ExchangeParams& p);
-    void updateDependents();
+    void addPage(ConfigPage* page, bool shown);
+    const ConfigPage::FolderRow* folderRow(ExchangeFolders::Field field) const;
     void chooseFolder(ExchangeFolders::Field field);
     void defaultFolder(ExchangeFolders::Field field);
     // The window's parameters checked and written as one transaction; false, with the reason
@@ -122,75 +107,22 @@ private:
     void storeParams();
     // Before a service is started from the window: throws to cancel the start.
     void beforeSvcStart();
-    QString fieldName(const QString& key) const;
-    void showField(const QString& key);
     // Restarts each running service, except one that could not be started again (disabled): it
     // is left running and the administrator is told.
     void restartRunning();
     bool anyRunning() const;
-    void openEmitents(int emitentId);
-    QLabel* caption(QWidget* parent, const char16_t* key);
 
+    std::unique_ptr<Ui::TfmConfig> ui;
     TdmMain& mDm;
     int mKind;
     ExchangeParams mParams;
     ParamsWriter mWriteParams;
     framework::ActionTable mActions;
-    QList<QPair<QWidget*, const char16_t*>> mCaptions; // widget, catalogue key
-    QList<QPair<QWidget*, const char16_t*>> mPageTitles;
-    QList<FolderRow> mFolders;
-
-    QListWidget* mSideBar = nullptr;
-    QStackedWidget* mPages = nullptr;
-    QPushButton* mSave = nullptr;
-    QPushButton* mCancel = nullptr;
-
-    QLineEdit* mServer = nullptr;
-    QLineEdit* mScheme = nullptr;
-    QLineEdit* mOraHome = nullptr;
-    QCheckBox* mExtendedLogs = nullptr;
-    QSpinBox* mTimeOutInterval = nullptr;
-    QSpinBox* mTimeOutCount = nullptr;
-    QWidget* mRetryRow = nullptr;
-
-    QSpinBox* mMailInterval = nullptr;
-    QCheckBox* mPop3Enable = nullptr;
-    QCheckBox* mCheckEmailThreadSeparate = nullptr;
-    QCheckBox* mSaveToBackup = nullptr;
-    QCheckBox* mGenerateLogin = nullptr;
-    QButtonGroup* mLoginBasis = nullptr;
-    QCheckBox* mPasswordIsLogin = nullptr;
-    QCheckBox* mGenerateLoginForFirm = nullptr;
-    QButtonGroup* mFirmLoginBasis = nullptr;
-    QCheckBox* mCheckTrnExists = nullptr;
-
-    QSpinBox* mSessionInterval = nullptr;
-
-    QGroupBox* mSmtp = nullptr;
-    QLineEdit* mSmtpServer = nullptr;
-    QSpinBox* mSmtpPort = nullptr;
-    QCheckBox* mSmtpAuth = nullptr;
-    QLineEdit* mSmtpLogin = nullptr;
-    QLineEdit* mSmtpPass = nullptr;
-    QLineEdit* mSmtpSender = nullptr;
-    QCheckBox* mSmtpSsl = nullptr;
-    QGroupBox* mPop3 = nullptr;
-    QLineEdit* mPop3Server = nullptr;
-    QSpinBox* mPop3Port = nullptr;
-    QLineEdit* mPop3Login = nullptr;
-    QLineEdit* mPop3Pass = nullptr;
-    QLineEdit* mPop3Get = nullptr;
-    QCheckBox* mPop3Ssl = nullptr;
-
-    TSvcControler* mSvcIn = nullptr;
-    TSvcControler* mSvcOut = nullptr;
-    TSvcActionSet* mSvcInActions = nullptr;
-    TSvcActionSet* mSvcOutActions = nullptr;
-    QWidget* mSvcInRow = nullptr;
-    QWidget* mSvcOutRow = nullptr;
-
-    db::Query* mEmitents = nullptr;
-    DBGrid* mGrdEmitents = nullptr;
+    // Every page in the window's order, those this computer does not configure too: they carry
+    // their values, unseen.
+    QList<ConfigPage*> mAllPages;
+    ServicesConfigPage* mServices = nullptr;
+    SecurityConfigPage* mSecurity = nullptr;
 };
 
 // Writes the exchange parameters to the portal settings as one transaction: every key, or on an

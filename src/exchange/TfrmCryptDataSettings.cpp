@@ -8,20 +8,16 @@
 #include "ModalRunner.h"
 #include "TEnDeCrypt.h"
 #include "TextForms.h"
+#include "ui_TfrmCryptDataSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 const QList<framework::ActionRow<TfrmCryptDataSettings>>& TfrmCryptDataSettings::ActionRows()
 {
@@ -47,107 +43,95 @@ TfrmCryptDataSettings::TfrmCryptDataSettings(QWidget* owner, int kind, int emite
                                              bool useExportCrypt, const QString& exportKeyData,
                                              Storage storage, const QString& keyStoreFolder)
     : TTevBaseForm(owner), mKind(kind), mEmitentId(emitentId), mStorage(std::move(storage)),
-      mKeyStoreFolder(keyStoreFolder.isEmpty() ? crypto::CryptConfig::keyStoreFolder() : keyStoreFolder)
+      mKeyStoreFolder(keyStoreFolder.isEmpty() ? crypto::CryptConfig::keyStoreFolder() : keyStoreFolder),
+      ui(std::make_unique<Ui::TfrmCryptDataSettings>())
 {
     setObjectName(QStringLiteral("frmCryptDataSettings"));
     mActions.create(this, ActionRows());
-    auto button = [this](const char* action) {
-        auto* b = new QToolButton(this);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setDefaultAction(&mActions.action(action));
-        return b;
-    };
-
-    mImport = new QGroupBox(this);
-    mImport->setObjectName(QStringLiteral("gbImport"));
-    mUseImport = new QCheckBox(mImport);
-    mUseImport->setObjectName(QStringLiteral("cbUseImportCrypt"));
-    mUseImport->setChecked(useImportCrypt);
-    mGenKeyInfo = new QLabel(mImport);
-    mGenKeyInfo->setWordWrap(true);
-    auto* importButtons = new QHBoxLayout;
-    importButtons->addWidget(button(Cmd::actGenerateNewKey));
-    importButtons->addWidget(button(Cmd::actExportKey));
-    importButtons->addStretch();
-    auto* importLayout = new QVBoxLayout(mImport);
-    importLayout->addWidget(mUseImport);
-    importLayout->addWidget(mGenKeyInfo);
-    importLayout->addLayout(importButtons);
-
-    mExport = new QGroupBox(this);
-    mExport->setObjectName(QStringLiteral("gbExport"));
-    mUseExport = new QCheckBox(mExport);
-    mUseExport->setObjectName(QStringLiteral("cbUseExportCrypt"));
-    mUseExport->setChecked(useExportCrypt);
-    mImportKeyInfo = new QLabel(mExport);
-    mImportKeyInfo->setWordWrap(true);
-    mKeyState = new QLineEdit(mExport);
-    mKeyState->setObjectName(QStringLiteral("edtKeyState"));
-    mKeyState->setReadOnly(true);
-    auto* exportRow = new QHBoxLayout;
-    exportRow->addWidget(mKeyState, 1);
-    exportRow->addWidget(button(Cmd::actImportKey));
-    auto* exportLayout = new QVBoxLayout(mExport);
-    exportLayout->addWidget(mUseExport);
-    exportLayout->addWidget(mImportKeyInfo);
-    exportLayout->addLayout(exportRow);
-
-    mSave = new QPushButton(this);
-    mSave->setObjectName(QStringLiteral("btnSave"));
-    mSave->setDefault(true);
-    mCancel = new QPushButton(this);
-    mCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(mSave);
-    buttons->addWidget(mCancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mImport);
-    layout->addWidget(mExport);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    for (QGroupBox* group : {mImport, mExport})
-        group->setMinimumWidth(440);
-    mKeyState->setMinimumWidth(200);
+    ui->setupUi(this);
+    ui->btnGenerateNewKey->setDefaultAction(&mActions.action(Cmd::actGenerateNewKey));
+    ui->btnExportKey->setDefaultAction(&mActions.action(Cmd::actExportKey));
+    ui->btnImportKey->setDefaultAction(&mActions.action(Cmd::actImportKey));
+    ui->cbUseImportCrypt->setChecked(useImportCrypt);
+    ui->cbUseExportCrypt->setChecked(useExportCrypt);
+    btnSave()->setObjectName(QStringLiteral("btnSave"));
+    btnSave()->setDefault(true);
+    btnCancel()->setObjectName(QStringLiteral("btnCancel"));
 
     // Only the groups of this computer's kind of exchange; the window shrinks to what is left.
-    mImport->setVisible(kind == 1 || kind == 3);
-    mExport->setVisible(kind == 2 || kind == 3);
+    ui->gbImport->setVisible(kind == 1 || kind == 3);
+    ui->gbExport->setVisible(kind == 2 || kind == 3);
 
     // Whether this emitent's key pair exists, asked of its own container without creating it.
     const QFileInfo container(crypto::KeyStore(mKeyStoreFolder).containerPath(ContainerName(emitentId)));
     mKeyExists = container.isFile() && container.size() > 0;
     mKeyImported = !exportKeyData.isEmpty();
 
-    connect(mSave, &QPushButton::clicked, this, &TfrmCryptDataSettings::btnSaveClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
-    for (QCheckBox* box : {mUseImport, mUseExport})
+    // Save checks first: the box's own accepted() would close without it.
+    connect(btnSave(), &QPushButton::clicked, this, &TfrmCryptDataSettings::btnSaveClick);
+    connect(btnCancel(), &QPushButton::clicked, this, &QDialog::reject);
+    for (QCheckBox* box : {ui->cbUseImportCrypt, ui->cbUseExportCrypt})
         connect(box, &QCheckBox::toggled, this, &TTevBaseForm::requestActionsUpdate);
+}
+
+TfrmCryptDataSettings::~TfrmCryptDataSettings() = default;
+
+QGroupBox* TfrmCryptDataSettings::gbImport() const
+{
+    return ui->gbImport;
+}
+
+QGroupBox* TfrmCryptDataSettings::gbExport() const
+{
+    return ui->gbExport;
+}
+
+QCheckBox* TfrmCryptDataSettings::cbUseImportCrypt() const
+{
+    return ui->cbUseImportCrypt;
+}
+
+QCheckBox* TfrmCryptDataSettings::cbUseExportCrypt() const
+{
+    return ui->cbUseExportCrypt;
+}
+
+QLineEdit* TfrmCryptDataSettings::edtKeyState() const
+{
+    return ui->edtKeyState;
+}
+
+QPushButton* TfrmCryptDataSettings::btnSave() const
+{
+    return ui->buttons->button(QDialogButtonBox::Save);
+}
+
+QPushButton* TfrmCryptDataSettings::btnCancel() const
+{
+    return ui->buttons->button(QDialogButtonBox::Cancel);
 }
 
 void TfrmCryptDataSettings::SetupCaptions()
 {
     setWindowTitle(lang::tr(u"vrstrEncryption"));
     mActions.applyTexts();
-    mImport->setTitle(lang::tr(u"vrstrImportData"));
-    mExport->setTitle(lang::tr(u"vrstrExportData"));
-    mUseImport->setText(lang::tr(u"vrstrUseEncryption"));
-    mUseExport->setText(lang::tr(u"vrstrUseEncryption"));
-    mGenKeyInfo->setText(lang::tr(u"vrstrGenKeyInfo"));
-    mImportKeyInfo->setText(lang::tr(u"vrstrImportKeyInfo"));
-    mKeyState->setText(lang::tr(mKeyImported ? u"vrstrKeyImported" : u"vrstrKeyNotImported"));
-    mSave->setText(lang::tr(u"vrstrSave"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->gbImport->setTitle(lang::tr(u"vrstrImportData"));
+    ui->gbExport->setTitle(lang::tr(u"vrstrExportData"));
+    ui->cbUseImportCrypt->setText(lang::tr(u"vrstrUseEncryption"));
+    ui->cbUseExportCrypt->setText(lang::tr(u"vrstrUseEncryption"));
+    ui->lblGenKeyInfo->setText(lang::tr(u"vrstrGenKeyInfo"));
+    ui->lblImportKeyInfo->setText(lang::tr(u"vrstrImportKeyInfo"));
+    ui->edtKeyState->setText(lang::tr(mKeyImported ? u"vrstrKeyImported" : u"vrstrKeyNotImported"));
+    btnSave()->setText(lang::tr(u"vrstrSave"));
+    btnCancel()->setText(lang::tr(u"rstrCancel"));
 }
 
 void TfrmCryptDataSettings::ActionsUpdate()
 {
-    const bool import = mUseImport->isChecked();
+    const bool import = ui->cbUseImportCrypt->isChecked();
     mActions.action(Cmd::actGenerateNewKey).setEnabled(import);
     mActions.action(Cmd::actExportKey).setEnabled(import && mKeyExists);
-    mActions.action(Cmd::actImportKey).setEnabled(mUseExport->isChecked());
+    mActions.action(Cmd::actImportKey).setEnabled(ui->cbUseExportCrypt->isChecked());
 }
 
 void TfrmCryptDataSettings::saveBlob(const QByteArray& blob, const QString& error)
@@ -202,15 +186,16 @@ void TfrmCryptDataSettings::actImportKeyExecute()
     }
     mStorage.StoreExportKey(mEmitentId, crypto::BinToHex(data));
     mKeyImported = true;
-    mKeyState->setText(lang::tr(u"vrstrKeyImported"));
+    ui->edtKeyState->setText(lang::tr(u"vrstrKeyImported"));
 }
 
 void TfrmCryptDataSettings::btnSaveClick()
 {
-    if (mUseExport->isChecked() && !mKeyImported && (mKind == 2 || mKind == 3)) {
+    if (ui->cbUseExportCrypt->isChecked() && !mKeyImported && (mKind == 2 || mKind == 3)) {
         lang::MessageDlgLang(lang::tr(u"vrstrKeyShoulBeImported"), lang::MsgDlgType::Error, lang::mbOK);
         return;
     }
-    mStorage.StoreCrypt(mEmitentId, mUseImport->isChecked() ? 1 : 0, mUseExport->isChecked() ? 1 : 0);
+    mStorage.StoreCrypt(mEmitentId, ui->cbUseImportCrypt->isChecked() ? 1 : 0,
+                        ui->cbUseExportCrypt->isChecked() ? 1 : 0);
     accept();
 }

@@ -4,13 +4,16 @@
 #include "TTevBaseForm.h"
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
+
+namespace Ui {
+class TfrmCryptDataSettings;
+}
 
 // "Шифрование данных": an emitent's encryption of imported and exported data. The web side's key
 // pair lives in the key store as "TEV_WEB_<id>"; its public key is handed to the processing
@@ -39,17 +42,18 @@ public:
     // kind: 1 import only, 2 export only, 3 both. keyStoreFolder empty: the configured one.
     TfrmCryptDataSettings(QWidget* owner, int kind, int emitentId, bool useImportCrypt, bool useExportCrypt,
                           const QString& exportKeyData, Storage storage, const QString& keyStoreFolder = {});
+    ~TfrmCryptDataSettings() override;
 
     static QString ContainerName(int emitentId);
 
     QAction* action(std::string_view name) const { return &mActions.action(name); }
-    QGroupBox* gbImport() const { return mImport; }
-    QGroupBox* gbExport() const { return mExport; }
-    QCheckBox* cbUseImportCrypt() const { return mUseImport; }
-    QCheckBox* cbUseExportCrypt() const { return mUseExport; }
-    QLineEdit* edtKeyState() const { return mKeyState; }
-    QPushButton* btnSave() const { return mSave; }
-    QPushButton* btnCancel() const { return mCancel; }
+    QGroupBox* gbImport() const;
+    QGroupBox* gbExport() const;
+    QCheckBox* cbUseImportCrypt() const;
+    QCheckBox* cbUseExportCrypt() const;
+    QLineEdit* edtKeyState() const;
+    QPushButton* btnSave() const;
+    QPushButton* btnCancel() const;
     bool KeyExists() const { return mKeyExists; }
     bool KeyImported() const { return mKeyImported; }
 
@@ -73,13 +77,5 @@ private:
     bool mKeyExists = false;
     bool mKeyImported = false;
     framework::ActionTable mActions;
-    QGroupBox* mImport;
-    QGroupBox* mExport;
-    QCheckBox* mUseImport;
-    QCheckBox* mUseExport;
-    QLabel* mGenKeyInfo;
-    QLabel* mImportKeyInfo;
-    QLineEdit* mKeyState;
-    QPushButton* mSave;
-    QPushButton* mCancel;
+    std::unique_ptr<Ui::TfrmCryptDataSettings> ui;
 };

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+
+namespace Ui {
+class TfrmSvcProgress;
+}
 
 // "Service Control": the state a command waits for and the service's name over a bar that fills in
 // the command's wait hint. It closes when the bar is full or when the command ends. A wait hint is
@@ -20,15 +25,16 @@ public:
     static constexpr int kCloseOffered = 1000;
 
     explicit TfrmSvcProgress(QWidget* parent = nullptr);
+    ~TfrmSvcProgress() override;
 
     // Shows the window (again) for a command that is waiting.
     void Start(const QString& stateText, const QString& displayName, int waitHint);
     // The command ended.
     void Finish();
 
-    QLabel* label() const { return mLabel; }
-    QProgressBar* bar() const { return mBar; }
-    QPushButton* btnClose() const { return mClose; }
+    QLabel* label() const;
+    QProgressBar* bar() const;
+    QPushButton* btnClose() const;
 
 signals:
     // The administrator closed the window; its command goes on.
@@ -40,10 +46,9 @@ public slots:
 
 private:
     void tick();
+    void offerClose(bool offered);
 
-    QLabel* mLabel;
-    QProgressBar* mBar;
-    QPushButton* mClose;
+    std::unique_ptr<Ui::TfrmSvcProgress> ui;
     QTimer* mTimer;
     int mShownFor = 0;
 };

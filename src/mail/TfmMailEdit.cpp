@@ -163,6 +163,8 @@ void TfmMailEdit::SetupCaptions()
     mSaveOnExit->setText(lang::tr(u"rstrSaveOnExit"));
     mPages->setTabText(0, lang::tr(u"rstrSettings"));
     mPages->setTabText(1, lang::tr(u"vrstrJournal"));
+    // The log fills the page: the page's title names it.
+    mLog->setAccessibleName(lang::tr(u"vrstrJournal"));
     mBtnPreview->setText(lang::tr(u"rstrPreview"));
     mBtnChangePasswords->setText(lang::tr(u"rstrSetPassword"));
     mBtnSend->setText(lang::tr(u"rstrSend"));

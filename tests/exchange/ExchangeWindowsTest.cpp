@@ -614,6 +614,23 @@ TEST_F(ExchangeWindowTest, ValueTooLongForTheStoreIsRefusedBeforeAnythingIsWritt
     EXPECT_FALSE(QFile::exists(mDir.filePath("out/Connection.ini")));
 }
 
+// Two values too long on different pages: the one written first is named, though its page comes
+// later in the window.
+TEST_F(ExchangeWindowTest, TheFirstTooLongValueInTheWriteOrderIsNamedWhicheverPageShowsIt)
+{
+    auto w = window(3);
+    w->folderEdit(Field::ImportWork)->setText("/srv/" + QString(300, 'i'));
+    w->folderEdit(Field::ExportWork)->setText("/srv/" + QString(300, 'e'));
+    RecordingPresenter presenter;
+    w->btnSave()->click();
+    ASSERT_EQ(presenter.count(), 1) << shownTexts(presenter.requests());
+    EXPECT_TRUE(presenter.last().text.contains("Экспорт: Рабочий каталог"))
+        << presenter.last().text.toStdString();
+    EXPECT_EQ(w->sideBar()->currentItem()->text(), "Экспорт");
+    EXPECT_NE(w->result(), QDialog::Accepted);
+    EXPECT_TRUE(writes.isEmpty());
+}
+
 // A failure on the last key (refused by the portal, or the connection ending there) leaves every
 // key as it was, the window open with its edits and the services untouched; Save works after.
 TEST_F(ExchangeWindowTest, SaveWritesEveryKeyOrNone)
