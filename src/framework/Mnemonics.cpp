@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
@@ -108,19 +109,29 @@ bool readsBefore(const Caption& a, const Caption& b)
 
 } // namespace
 
-void assignMnemonics(QWidget* window)
+namespace {
+
+// Whether `w` belongs to the scope of `root`: no page set lies between them.
+bool inScope(const QWidget* w, const QWidget* root)
 {
-    if (!window)
-        return;
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+        if (qobject_cast<const QStackedWidget*>(p))
+            return false;
+    return true;
+}
+
+std::vector<Caption> captionsOf(QWidget* root, QWidget* window)
+{
     std::vector<Caption> captions;
     auto add = [&](QWidget* w, std::function<QString()> get, std::function<void(const QString&)> set) {
-        captions.push_back({w, w->mapTo(window, QPoint(0, 0)), std::move(get), std::move(set)});
+        if (inScope(w, root))
+            captions.push_back({w, w->mapTo(window, QPoint(0, 0)), std::move(get), std::move(set)});
     };
-    for (QLabel* label : window->findChildren<QLabel*>())
+    for (QLabel* label : root->findChildren<QLabel*>())
         if (label->buddy() && label->textFormat() != Qt::RichText && !label->text().isEmpty())
             add(
                 label, [label] { return label->text(); }, [label](const QString& t) { label->setText(t); });
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
         // Icon-only tool buttons and the buttons of a tab bar have no caption of their own.
         if (button->text().isEmpty() || qobject_cast<QTabBar*>(button->parentWidget()))
             continue;
@@ -137,17 +148,24 @@ void assignMnemonics(QWidget* window)
         add(
             button, [button] { return button->text(); }, [button](const QString& t) { button->setText(t); });
     }
-    for (QGroupBox* box : window->findChildren<QGroupBox*>())
+    for (QGroupBox* box : root->findChildren<QGroupBox*>())
         if (box->isCheckable() && !box->title().isEmpty())
             add(
                 box, [box] { return box->title(); }, [box](const QString& t) { box->setTitle(t); });
-    for (QTabBar* tabs : window->findChildren<QTabBar*>())
+    for (QTabBar* tabs : root->findChildren<QTabBar*>())
         for (int i = 0; i < tabs->count(); ++i)
             add(
                 tabs, [tabs, i] { return tabs->tabText(i); },
                 [tabs, i](const QString& t) { tabs->setTabText(i, t); });
     std::stable_sort(captions.begin(), captions.end(), readsBefore);
-    QString used;
+    return captions;
+}
+
+// Gives the captions of `root` outside its page sets their letters, then each page its own, so that a
+// page's captions only have to differ from each other and from what stays shown around the pages.
+void assignScope(QWidget* root, QWidget* window, QString used)
+{
+    const std::vector<Caption> captions = captionsOf(root, window);
     // Markers already in place are kept, so they are counted first.
     for (const Caption& c : captions)
         if (const QChar marked = markedLetter(c.get()); !marked.isNull())
@@ -157,6 +175,19 @@ void assignMnemonics(QWidget* window)
         if (markedLetter(text).isNull())
             c.set(withMnemonic(text, used));
     }
+    for (QStackedWidget* pages : root->findChildren<QStackedWidget*>())
+        if (inScope(pages, root))
+            for (int i = 0; i < pages->count(); ++i)
+                assignScope(pages->widget(i), window, used);
+}
+
+} // namespace
+
+void assignMnemonics(QWidget* window)
+{
+    if (!window)
+        return;
+    assignScope(window, window, QString());
     for (QMenuBar* bar : window->findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
         assignMnemonics(bar);
 }

@@ -8,6 +8,7 @@
 #include "CommandTable.h"
 #include "DBGrid.h"
 #include "MessageDialogs.h"
+#include "Mnemonics.h"
 #include "Query.h"
 #include "RecordNavigator.h"
 #include "ScriptedModalRunner.h"
@@ -19,6 +20,7 @@
 #include "TfrmClientEdit.h"
 #include "TfrmLimitEdit.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -30,13 +32,17 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -330,6 +336,34 @@ QString names(const QList<QWidget*>& widgets)
     return out.join(u' ');
 }
 
+// Captions of a shown window whose Alt letter another shown caption of it already has.
+QStringList mnemonicClashes(QDialog& window)
+{
+    QStringList out;
+    QHash<int, QString> taken;
+    auto check = [&](QWidget* w, const QString& text) {
+        if (!w->isVisible() || text.isEmpty())
+            return;
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        const QString where = window.windowTitle() + QStringLiteral(": ") + framework::withoutMnemonic(text);
+        // A page full of captions can run out of letters; those are reached by Tab.
+        if (key.isEmpty())
+            return;
+        if (taken.contains(key[0].toCombined()))
+            out << where + QStringLiteral(" (as ") + taken[key[0].toCombined()] + QLatin1Char(')');
+        else
+            taken.insert(key[0].toCombined(), framework::withoutMnemonic(text));
+    };
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->buddy())
+            check(label, label->text());
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (!qobject_cast<QToolButton*>(button) || button->text() != QString())
+            if (!button->text().isEmpty() && !qobject_cast<QTabBar*>(button->parentWidget()))
+                check(button, button->text());
+    return out;
+}
+
 } // namespace
 
 TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
@@ -337,6 +371,8 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
     REQUIRE_PG();
     QAccessible::setActive(true);
     Console c("tev_user", -1, true);
+    framework::MnemonicKeeper keeper; // as the console's start installs it
+    qApp->installEventFilter(&keeper);
     TfrmMain& w = c.open();
     w.actMainUpdate();
     for (int language : {25, 9}) {
@@ -355,12 +391,18 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
             QApplication::processEvents();
             unnamed += unnamedIn(w); // the pane's own grid and tools
         }
-        const QStringList opened =
-            walkEveryWindow(c, w, [&unnamed](QDialog& window) { unnamed += unnamedIn(window); });
+        QStringList clashes;
+        const QStringList opened = walkEveryWindow(c, w, [&](QDialog& window) {
+            unnamed += unnamedIn(window);
+            clashes += mnemonicClashes(window);
+        });
         EXPECT_GE(opened.size(), 40) << opened.join(u' ').toStdString();
         EXPECT_TRUE(opened.contains(QStringLiteral("TfmMailEdit"))) << opened.join(u' ').toStdString();
         unnamed.removeDuplicates();
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
+        // Every caption has an Alt letter of its own in its window (names above are read without it).
+        clashes.removeDuplicates();
+        EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
     }
 }
 
