@@ -2,56 +2,59 @@
 
 #include "Catalogue.h"
 #include "MessageDialogs.h"
+#include "ui_TfmGroupForNewsEdit.h"
 
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfmGroupForNewsEdit::TfmGroupForNewsEdit(bool adding, QWidget* owner)
-    : TTevBaseForm(owner), mAdding(adding), mLabel(new QLabel(this)), mName(new QLineEdit(this)),
-      mOk(new QPushButton(this)), mCancel(new QPushButton(this))
+    : TTevBaseForm(owner), mAdding(adding), ui(std::make_unique<Ui::TfmGroupForNewsEdit>())
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("fmGroupForNewsEdit"));
-    mName->setObjectName(QStringLiteral("edtName"));
-    mName->setMaxLength(kMaxNameLength);
-    mLabel->setBuddy(mName);
-    auto* row = new QHBoxLayout;
-    row->addWidget(mLabel);
-    row->addWidget(mName, 1);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(mOk, QDialogButtonBox::AcceptRole);
-    buttons->addButton(mCancel, QDialogButtonBox::RejectRole);
-    mOk->setDefault(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addStretch(1);
-    layout->addWidget(buttons);
-    connect(mOk, &QPushButton::clicked, this, &TfmGroupForNewsEdit::OkClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(460, 110);
+    ui->edtName->setMaxLength(kMaxNameLength);
+    btnOk()->setObjectName(QStringLiteral("btnOk"));
+    btnCancel()->setObjectName(QStringLiteral("btnCancel"));
+    btnOk()->setDefault(true);
+    // OK checks the name first.
+    connect(btnOk(), &QPushButton::clicked, this, &TfmGroupForNewsEdit::OkClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ensureCreated();
 }
 
 TfmGroupForNewsEdit::~TfmGroupForNewsEdit() = default;
 
+QLineEdit* TfmGroupForNewsEdit::edtName() const
+{
+    return ui->edtName;
+}
+
+QPushButton* TfmGroupForNewsEdit::btnOk() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
+QPushButton* TfmGroupForNewsEdit::btnCancel() const
+{
+    return ui->buttons->button(QDialogButtonBox::Cancel);
+}
+
 void TfmGroupForNewsEdit::setGroupName(const QString& name)
 {
-    mName->setText(name);
+    ui->edtName->setText(name);
 }
 
 QString TfmGroupForNewsEdit::groupName() const
 {
-    return mName->text().trimmed();
+    return ui->edtName->text().trimmed();
 }
 
 void TfmGroupForNewsEdit::OkClick()
 {
     if (groupName().isEmpty()) {
         lang::MessageDlgLang(lang::tr(u"vrstrGroupNameIsEmpty"), lang::MsgDlgType::Error, lang::mbOK);
-        mName->setFocus();
+        ui->edtName->setFocus();
         return;
     }
     accept();
@@ -60,7 +63,7 @@ void TfmGroupForNewsEdit::OkClick()
 void TfmGroupForNewsEdit::SetupCaptions()
 {
     setWindowTitle(lang::tr(mAdding ? u"vrstrAddGroupCaption" : u"vrstrUpdGroupCaption"));
-    mLabel->setText(lang::tr(u"rstrName") + QLatin1Char(':'));
-    mOk->setText(QStringLiteral("OK"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->lblName->setText(lang::tr(u"rstrName") + QLatin1Char(':'));
+    btnOk()->setText(QStringLiteral("OK"));
+    btnCancel()->setText(lang::tr(u"rstrCancel"));
 }

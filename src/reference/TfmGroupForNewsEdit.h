@@ -2,9 +2,14 @@
 
 #include "TTevBaseForm.h"
 
-class QLabel;
+#include <memory>
+
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class TfmGroupForNewsEdit;
+}
 
 // The name of a news subscriber group, at most 255 characters; OK closes only with a name that is
 // not blank. The caller stores what was accepted.
@@ -25,9 +30,9 @@ public:
     // As typed, blanks around it removed.
     QString groupName() const;
 
-    QLineEdit* edtName() const { return mName; }
-    QPushButton* btnOk() const { return mOk; }
-    QPushButton* btnCancel() const { return mCancel; }
+    QLineEdit* edtName() const;
+    QPushButton* btnOk() const;
+    QPushButton* btnCancel() const;
 
     // Closes with OK when the name is not blank; otherwise says so and stays.
     void OkClick();
@@ -37,8 +42,5 @@ protected:
 
 private:
     bool mAdding;
-    QLabel* mLabel;
-    QLineEdit* mName;
-    QPushButton* mOk;
-    QPushButton* mCancel;
+    std::unique_ptr<Ui::TfmGroupForNewsEdit> ui;
 };

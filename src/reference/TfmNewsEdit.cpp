@@ -3,16 +3,15 @@
 #include "Catalogue.h"
 #include "Clock.h"
 #include "MessageDialogs.h"
+#include "ui_TfmNewsEdit.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -48,49 +47,60 @@ QString trimmedEdit(const QString& original, const QString& edited)
 } // namespace
 
 TfmNewsEdit::TfmNewsEdit(bool adding, QWidget* owner)
-    : TTevBaseForm(owner), mAdding(adding), mHeadlineLabel(new QLabel(this)), mDateLabel(new QLabel(this)),
-      mHeadline(new QLineEdit(this)), mDate(new QDateTimeEdit(this)), mBody(new QPlainTextEdit(this)),
-      mBodyText(mBody, framework::LineEnd::Lf), mBodyLength(new QLabel(this)),
-      mCardholders(new QCheckBox(this)), mOk(new QPushButton(this)), mCancel(new QPushButton(this))
+    : TTevBaseForm(owner), mAdding(adding), ui(std::make_unique<Ui::TfmNewsEdit>())
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("fmNewsEdit"));
-    mHeadline->setObjectName(QStringLiteral("edtHeadline"));
-    mHeadline->setMaxLength(kMaxHeadlineLength);
-    mDate->setObjectName(QStringLiteral("edtDate"));
-    mDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
-    mDate->setCalendarPopup(true);
-    mBody->setObjectName(QStringLiteral("memBody"));
+    ui->edtHeadline->setMaxLength(kMaxHeadlineLength);
     // The body is the portal's text as typed; it is never read as markup.
-    mBody->setTabChangesFocus(true);
-    mBodyLength->setObjectName(QStringLiteral("lblBodyLength"));
-    mBodyLength->setAlignment(Qt::AlignRight);
-    mBodyLength->setTextFormat(Qt::PlainText);
-    mCardholders->setObjectName(QStringLiteral("chkCardholders"));
-    mHeadlineLabel->setBuddy(mHeadline);
-    mDateLabel->setBuddy(mDate);
-
-    auto* form = new QFormLayout;
-    form->addRow(mHeadlineLabel, mHeadline);
-    form->addRow(mDateLabel, mDate);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(mOk, QDialogButtonBox::AcceptRole);
-    buttons->addButton(mCancel, QDialogButtonBox::RejectRole);
-    mOk->setDefault(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(mBody, 1);
-    layout->addWidget(mBodyLength);
-    layout->addWidget(mCardholders);
-    layout->addWidget(buttons);
-    connect(mOk, &QPushButton::clicked, this, &TfmNewsEdit::OkClick);
-    connect(mCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(mBody, &QPlainTextEdit::textChanged, this, &TfmNewsEdit::bodyChanged);
+    mBodyText = std::make_unique<framework::StoredPlainText>(ui->memBody, framework::LineEnd::Lf);
+    btnOk()->setObjectName(QStringLiteral("btnOk"));
+    btnCancel()->setObjectName(QStringLiteral("btnCancel"));
+    btnOk()->setDefault(true);
+    // OK checks the headline first.
+    connect(btnOk(), &QPushButton::clicked, this, &TfmNewsEdit::OkClick);
+    connect(ui->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(ui->memBody, &QPlainTextEdit::textChanged, this, &TfmNewsEdit::bodyChanged);
     setNews({}, framework::now(), {}, false);
-    resize(620, 460);
     ensureCreated();
 }
 
 TfmNewsEdit::~TfmNewsEdit() = default;
+
+QLineEdit* TfmNewsEdit::edtHeadline() const
+{
+    return ui->edtHeadline;
+}
+
+QDateTimeEdit* TfmNewsEdit::edtDate() const
+{
+    return ui->edtDate;
+}
+
+QPlainTextEdit* TfmNewsEdit::memBody() const
+{
+    return ui->memBody;
+}
+
+QCheckBox* TfmNewsEdit::chkCardholders() const
+{
+    return ui->chkCardholders;
+}
+
+QLabel* TfmNewsEdit::lblBodyLength() const
+{
+    return ui->lblBodyLength;
+}
+
+QPushButton* TfmNewsEdit::btnOk() const
+{
+    return ui->buttons->button(QDialogButtonBox::Ok);
+}
+
+QPushButton* TfmNewsEdit::btnCancel() const
+{
+    return ui->buttons->button(QDialogButtonBox::Cancel);
+}
 
 void TfmNewsEdit::setNews(const QString& headline, const QDateTime& date, const QString& body,
                           bool cardholders)
@@ -98,57 +108,57 @@ void TfmNewsEdit::setNews(const QString& headline, const QDateTime& date, const 
     mOldHeadline = headline;
     mOldDate = date;
     mOldCardholders = cardholders;
-    mHeadline->setText(headline);
-    mDate->setDateTime(date);
-    mBodyText.load(body);
-    mCardholders->setChecked(cardholders);
+    ui->edtHeadline->setText(headline);
+    ui->edtDate->setDateTime(date);
+    mBodyText->load(body);
+    ui->chkCardholders->setChecked(cardholders);
     bodyChanged();
 }
 
 QString TfmNewsEdit::headline() const
 {
-    const QString text = mHeadline->text();
+    const QString text = ui->edtHeadline->text();
     return text == mOldHeadline ? text : text.trimmed();
 }
 
 QDateTime TfmNewsEdit::newsDate() const
 {
-    return mDate->dateTime();
+    return ui->edtDate->dateTime();
 }
 
 QString TfmNewsEdit::body() const
 {
-    const QString text = mBodyText.text();
-    return text == mBodyText.original() ? text : trimmedEdit(mBodyText.original(), text);
+    const QString text = mBodyText->text();
+    return text == mBodyText->original() ? text : trimmedEdit(mBodyText->original(), text);
 }
 
 bool TfmNewsEdit::isChanged() const
 {
-    return headline() != mOldHeadline || newsDate() != mOldDate || body() != mBodyText.original() ||
+    return headline() != mOldHeadline || newsDate() != mOldDate || body() != mBodyText->original() ||
            cardholderVisibility() != mOldCardholders;
 }
 
 bool TfmNewsEdit::cardholderVisibility() const
 {
-    return mCardholders->isChecked();
+    return ui->chkCardholders->isChecked();
 }
 
 void TfmNewsEdit::bodyChanged()
 {
     // A body over the limit cannot be stored: OK waits until it is shortened.
     const int length = int(body().size());
-    mBodyLength->setText(QStringLiteral("%1 / %2").arg(length).arg(kMaxBodyLength));
-    QPalette palette = mBodyLength->palette();
+    ui->lblBodyLength->setText(QStringLiteral("%1 / %2").arg(length).arg(kMaxBodyLength));
+    QPalette palette = ui->lblBodyLength->palette();
     palette.setColor(QPalette::WindowText, length > kMaxBodyLength ? QColor(Qt::darkRed) : QColor(Qt::gray));
-    mBodyLength->setPalette(palette);
-    mOk->setEnabled(length <= kMaxBodyLength);
+    ui->lblBodyLength->setPalette(palette);
+    btnOk()->setEnabled(length <= kMaxBodyLength);
 }
 
 void TfmNewsEdit::OkClick()
 {
     if (headline().isEmpty()) {
         lang::MessageDlgLang(lang::tr(u"vrstrHeadlineIsEmpty"), lang::MsgDlgType::Error, lang::mbOK);
-        mHeadline->setFocus();
+        ui->edtHeadline->setFocus();
         return;
     }
     if (body().size() > kMaxBodyLength)
@@ -159,9 +169,9 @@ void TfmNewsEdit::OkClick()
 void TfmNewsEdit::SetupCaptions()
 {
     setWindowTitle(lang::tr(mAdding ? u"vrstrAddNewsCaption" : u"vrstrEditNewsCaption"));
-    mHeadlineLabel->setText(lang::tr(u"vrstrHeadline") + QLatin1Char(':'));
-    mDateLabel->setText(lang::tr(u"vrstrDate") + QLatin1Char(':'));
-    mCardholders->setText(lang::tr(u"vrstrCardholderVisibility"));
-    mOk->setText(QStringLiteral("OK"));
-    mCancel->setText(lang::tr(u"rstrCancel"));
+    ui->lblHeadline->setText(lang::tr(u"vrstrHeadline") + QLatin1Char(':'));
+    ui->lblDate->setText(lang::tr(u"vrstrDate") + QLatin1Char(':'));
+    ui->chkCardholders->setText(lang::tr(u"vrstrCardholderVisibility"));
+    btnOk()->setText(QStringLiteral("OK"));
+    btnCancel()->setText(lang::tr(u"rstrCancel"));
 }

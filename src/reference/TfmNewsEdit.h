@@ -4,6 +4,7 @@
 #include "TTevBaseForm.h"
 
 #include <QDateTime>
+#include <memory>
 
 class QCheckBox;
 class QDateTimeEdit;
@@ -11,6 +12,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class TfmNewsEdit;
+}
 
 // A news item: headline (at most 255 characters), date and time, body (at most 4000 characters,
 // plain text) and whether card holders see it. OK closes only with a headline that is not blank.
@@ -39,13 +44,13 @@ public:
     // Whether anything differs from what setNews gave.
     bool isChanged() const;
 
-    QLineEdit* edtHeadline() const { return mHeadline; }
-    QDateTimeEdit* edtDate() const { return mDate; }
-    QPlainTextEdit* memBody() const { return mBody; }
-    QCheckBox* chkCardholders() const { return mCardholders; }
-    QLabel* lblBodyLength() const { return mBodyLength; }
-    QPushButton* btnOk() const { return mOk; }
-    QPushButton* btnCancel() const { return mCancel; }
+    QLineEdit* edtHeadline() const;
+    QDateTimeEdit* edtDate() const;
+    QPlainTextEdit* memBody() const;
+    QCheckBox* chkCardholders() const;
+    QLabel* lblBodyLength() const;
+    QPushButton* btnOk() const;
+    QPushButton* btnCancel() const;
 
     // Closes with OK when the headline is not blank; otherwise says so and stays.
     void OkClick();
@@ -57,16 +62,8 @@ private:
     void bodyChanged();
 
     bool mAdding;
-    QLabel* mHeadlineLabel;
-    QLabel* mDateLabel;
-    QLineEdit* mHeadline;
-    QDateTimeEdit* mDate;
-    QPlainTextEdit* mBody;
-    framework::StoredPlainText mBodyText;
-    QLabel* mBodyLength;
-    QCheckBox* mCardholders;
-    QPushButton* mOk;
-    QPushButton* mCancel;
+    std::unique_ptr<Ui::TfmNewsEdit> ui;
+    std::unique_ptr<framework::StoredPlainText> mBodyText;
     QString mOldHeadline;
     QDateTime mOldDate;
     bool mOldCardholders = false;

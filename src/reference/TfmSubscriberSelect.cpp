@@ -16,10 +16,10 @@
 #include "SharedQueries.h"
 #include "StoredProc.h"
 #include "TdmMain.h"
+#include "ui_TfmSubscriberSelect.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +28,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using E = NewsQueries::Emitents;
 using C = NewsQueries::Clients;
@@ -143,8 +142,9 @@ const QList<framework::ActionRow<TfmSubscriberSelect>>& TfmSubscriberSelect::Act
 }
 
 TfmSubscriberSelect::TfmSubscriberSelect(TdmMain& dm, int groupId, QWidget* owner)
-    : TfmMainTEV(owner), mDm(dm), mGroupId(groupId)
+    : TfmMainTEV(owner), mDm(dm), ui(std::make_unique<Ui::TfmSubscriberSelect>()), mGroupId(groupId)
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("fmSubscriberSelect"));
     mActions.create(this, ActionRows());
 
@@ -198,61 +198,29 @@ TfmSubscriberSelect::TfmSubscriberSelect(TdmMain& dm, int groupId, QWidget* owne
         reference::AddDecodedField(ds, name(C::kNameShown), name(C::kName), 50);
     }
 
-    mTabs = new QTabWidget(this);
-    mTabs->setObjectName(QStringLiteral("pcMembers"));
-    auto* emitentsTab = new QWidget(mTabs);
-    auto* clientsTab = new QWidget(mTabs);
-    mTabs->addTab(emitentsTab, QString());
-    mTabs->addTab(clientsTab, QString());
+    mPanes[FreeEmitents].grid = ui->grdFreeEmitents;
+    mPanes[FreeEmitents].navigator = ui->navFreeEmitents;
+    mPanes[FreeEmitents].bar = ui->tbFreeEmitents;
+    mPanes[MemberEmitents].grid = ui->grdMemberEmitents;
+    mPanes[MemberEmitents].navigator = ui->navMemberEmitents;
+    mPanes[MemberEmitents].bar = ui->tbMemberEmitents;
+    mPanes[FreeClients].grid = ui->grdFreeClients;
+    mPanes[FreeClients].navigator = ui->navFreeClients;
+    mPanes[FreeClients].bar = ui->tbFreeClients;
+    mPanes[MemberClients].grid = ui->grdMemberClients;
+    mPanes[MemberClients].navigator = ui->navMemberClients;
+    mPanes[MemberClients].bar = ui->tbMemberClients;
+    for (List which : {FreeEmitents, MemberEmitents, FreeClients, MemberClients})
+        setUpPane(which);
 
-    mEmitentLabel = new QLabel(clientsTab);
-    mEmitent = new QComboBox(clientsTab);
-    mEmitent->setObjectName(QStringLiteral("cbEmitent"));
-    mEmitent->setMinimumWidth(320);
-    mEmitentLabel->setBuddy(mEmitent);
-    connect(mEmitent, &QComboBox::activated, this, [this] { reopen(FreeClients); });
-
+    connect(ui->cbEmitent, &QComboBox::activated, this, [this] { reopen(FreeClients); });
+    mMoveButtons = {ui->btnIncludeEmitents, ui->btnExcludeEmitents, ui->btnIncludeClients,
+                    ui->btnExcludeClients};
     const char* moveCommands[4] = {Cmd::acIncludeEmitents, Cmd::acExcludeEmitents, Cmd::acIncludeClients,
                                    Cmd::acExcludeClients};
-    for (int i = 0; i < 4; ++i) {
-        QWidget* tab = i < 2 ? emitentsTab : clientsTab;
-        mMoveButtons[i] = new QToolButton(tab);
+    for (int i = 0; i < 4; ++i)
         mMoveButtons[i]->setDefaultAction(&mActions.action(moveCommands[i]));
-        mMoveButtons[i]->setObjectName(QStringLiteral("btn") + QString::fromLatin1(moveCommands[i]).mid(2));
-    }
-    for (int tab = 0; tab < 2; ++tab) {
-        QWidget* page = tab == 0 ? emitentsTab : clientsTab;
-        auto* middle = new QVBoxLayout;
-        middle->addStretch(1);
-        middle->addWidget(mMoveButtons[tab * 2]);
-        middle->addWidget(mMoveButtons[tab * 2 + 1]);
-        middle->addStretch(1);
-        auto* lists = new QHBoxLayout;
-        // Both lists take half of what the middle column leaves.
-        lists->addWidget(makePane(List(tab * 2), page), 1);
-        lists->addLayout(middle);
-        lists->addWidget(makePane(List(tab * 2 + 1), page), 1);
-        auto* layout = new QVBoxLayout(page);
-        if (tab == 1) {
-            auto* chooser = new QHBoxLayout;
-            chooser->addWidget(mEmitentLabel);
-            chooser->addWidget(mEmitent, 1);
-            chooser->addStretch(1);
-            layout->addLayout(chooser);
-        }
-        layout->addLayout(lists, 1);
-    }
-
-    mClose = new QPushButton(this);
-    mClose->setObjectName(QStringLiteral("btnClose"));
-    connect(mClose, &QPushButton::clicked, this, &QDialog::accept);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(mClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(mTabs, 1);
-    layout->addLayout(bottom);
-    resize(980, 600);
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     fSetSession(this, mDm.session());
     fSetShema(this, mDm.ActiveScheme());
@@ -261,19 +229,23 @@ TfmSubscriberSelect::TfmSubscriberSelect(TdmMain& dm, int groupId, QWidget* owne
 
 TfmSubscriberSelect::~TfmSubscriberSelect() = default;
 
-QWidget* TfmSubscriberSelect::makePane(List which, QWidget* parent)
+QTabWidget* TfmSubscriberSelect::tabs() const
+{
+    return ui->pcMembers;
+}
+
+QComboBox* TfmSubscriberSelect::cbEmitent() const
+{
+    return ui->cbEmitent;
+}
+
+void TfmSubscriberSelect::setUpPane(List which)
 {
     Pane& pane = mPanes[which];
-    auto* box = new QWidget(parent);
-    pane.bar = new QToolBar(box);
-    pane.bar->setIconSize(QSize(16, 16));
     for (Tick tick : {Tick::All, Tick::None, Tick::Invert})
         pane.bar->addAction(&mActions.action(kTickNames[which][int(tick)]));
 
-    pane.grid = new DBGrid(DBGrid::Family::Unicode, box);
-    static constexpr const char* gridNames[kListCount] = {"grdFreeEmitents", "grdMemberEmitents",
-                                                          "grdFreeClients", "grdMemberClients"};
-    pane.grid->setObjectName(QString::fromLatin1(gridNames[which]));
+    pane.grid->setFamily(DBGrid::Family::Unicode);
     pane.grid->setOptions(DBGrid::readOnlyOptions());
     pane.grid->setDataset(pane.dataset);
     pane.grid->horizontalHeader()->setStretchLastSection(true);
@@ -296,16 +268,8 @@ QWidget* TfmSubscriberSelect::makePane(List which, QWidget* parent)
         toggleCurrent(which);
         return true;
     });
-    pane.navigator = new RecordNavigator(box);
     pane.navigator->setDataset(pane.dataset);
-
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pane.bar);
-    layout->addWidget(pane.grid, 1);
-    layout->addWidget(pane.navigator);
     watchDataset(pane.dataset);
-    return box;
 }
 
 void TfmSubscriberSelect::SetupCaptions()
@@ -320,10 +284,10 @@ void TfmSubscriberSelect::SetupCaptions()
         mActions.action(cmd).setText(QStringLiteral("<"));
         mActions.action(cmd).setToolTip(lang::tr(u"vrstrExcludeFromGroup"));
     }
-    mTabs->setTabText(0, lang::tr(u"rstrEmitents"));
-    mTabs->setTabText(1, lang::tr(u"rstrClients"));
-    mEmitentLabel->setText(lang::tr(u"rstrEmitentSelect") + QLatin1Char(':'));
-    mClose->setText(lang::tr(u"rstrClose"));
+    ui->pcMembers->setTabText(0, lang::tr(u"rstrEmitents"));
+    ui->pcMembers->setTabText(1, lang::tr(u"rstrClients"));
+    ui->lblEmitent->setText(lang::tr(u"rstrEmitentSelect") + QLatin1Char(':'));
+    ui->btnClose->setText(lang::tr(u"rstrClose"));
     for (List which : {FreeEmitents, MemberEmitents}) {
         db::Dataset* ds = mPanes[which].dataset;
         ds->defineField(name(E::kCheck)).setDisplayLabel(lang::tr(u"vrstrSelect"));
@@ -353,37 +317,37 @@ void TfmSubscriberSelect::FormShow()
     if (mainEmitents->isOpen() && !mainEmitents->isEmpty())
         start = mainEmitents->value(name(SharedQueries::EmitentSelect::kIdField));
     {
-        const QSignalBlocker quiet(mEmitent);
-        mEmitent->clear();
+        const QSignalBlocker quiet(ui->cbEmitent);
+        ui->cbEmitent->clear();
         mChooser->close();
         mChooser->open();
         const int idCol = mChooser->fieldIndex(name(Ch::kId));
         const int nameCol = mChooser->fieldIndex(name(Ch::kFullName));
         for (int row = 0; row < mChooser->recordCount(); ++row)
-            mEmitent->addItem(DecodeUnicodeEscapes(mChooser->value(row, nameCol).toString()),
-                              mChooser->value(row, idCol).toInt());
-        const int index = start.isNull() ? -1 : mEmitent->findData(start.toInt());
-        mEmitent->setCurrentIndex(index >= 0 ? index : (mEmitent->count() > 0 ? 0 : -1));
+            ui->cbEmitent->addItem(DecodeUnicodeEscapes(mChooser->value(row, nameCol).toString()),
+                                   mChooser->value(row, idCol).toInt());
+        const int index = start.isNull() ? -1 : ui->cbEmitent->findData(start.toInt());
+        ui->cbEmitent->setCurrentIndex(index >= 0 ? index : (ui->cbEmitent->count() > 0 ? 0 : -1));
     }
     reopen(FreeClients);
     reopen(MemberClients);
     reopen(FreeEmitents);
     reopen(MemberEmitents);
-    mTabs->setCurrentIndex(0);
+    ui->pcMembers->setCurrentIndex(0);
 }
 
 int TfmSubscriberSelect::chosenEmitentId() const
 {
-    const QVariant id = mEmitent->currentData();
+    const QVariant id = ui->cbEmitent->currentData();
     return id.isValid() ? id.toInt() : -1;
 }
 
 void TfmSubscriberSelect::chooseEmitent(int emitentId)
 {
-    const int index = mEmitent->findData(emitentId);
+    const int index = ui->cbEmitent->findData(emitentId);
     if (index < 0)
         return;
-    mEmitent->setCurrentIndex(index);
+    ui->cbEmitent->setCurrentIndex(index);
     reopen(FreeClients);
 }
 

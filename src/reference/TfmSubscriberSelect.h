@@ -4,16 +4,19 @@
 #include "TfmMainTEV.h"
 
 #include <array>
+#include <memory>
 
 class DBGrid;
 class QComboBox;
-class QLabel;
-class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
 class RecordNavigator;
 class TdmMain;
+
+namespace Ui {
+class TfmSubscriberSelect;
+}
 
 namespace db {
 class Dataset;
@@ -63,8 +66,8 @@ public:
     db::Dataset* list(List which) const { return mPanes[which].dataset; }
     DBGrid* grid(List which) const { return mPanes[which].grid; }
     RecordNavigator* navigator(List which) const { return mPanes[which].navigator; }
-    QTabWidget* tabs() const { return mTabs; }
-    QComboBox* cbEmitent() const { return mEmitent; }
+    QTabWidget* tabs() const;
+    QComboBox* cbEmitent() const;
     QToolButton* includeButton(bool clients) const { return mMoveButtons[clients ? 2 : 0]; }
     QToolButton* excludeButton(bool clients) const { return mMoveButtons[clients ? 3 : 1]; }
     int reportNameSwitch() const { return mReportName; }
@@ -93,11 +96,12 @@ private:
         QToolBar* bar = nullptr;
     };
     static const QList<framework::ActionRow<TfmSubscriberSelect>>& ActionRows();
-    QWidget* makePane(List which, QWidget* parent);
+    void setUpPane(List which);
     void reopen(List which);
     int tickColumn(List which) const;
 
     TdmMain& mDm;
+    std::unique_ptr<Ui::TfmSubscriberSelect> ui;
     int mGroupId;
     int mReportName = 0;
     bool mShownOnce = false;
@@ -108,11 +112,7 @@ private:
     db::Query* mChooser = nullptr;
     db::Package* mTevUtils = nullptr;
     std::array<Pane, kListCount> mPanes;
-    QTabWidget* mTabs = nullptr;
-    QLabel* mEmitentLabel = nullptr;
-    QComboBox* mEmitent = nullptr;
     std::array<QToolButton*, 4> mMoveButtons = {};
-    QPushButton* mClose = nullptr;
     framework::ActionTable mActions;
 };
 

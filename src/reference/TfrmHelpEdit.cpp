@@ -16,15 +16,14 @@
 #include "SharedQueries.h"
 #include "TdmMain.h"
 #include "TfrmHelpTypeEdit.h"
+#include "ui_TfrmHelpEdit.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using H = ReferenceQueries::Help;
 
@@ -52,76 +51,56 @@ const QList<framework::ActionRow<TfrmHelpEdit>>& TfrmHelpEdit::ActionRows()
     return rows;
 }
 
-TfrmHelpEdit::TfrmHelpEdit(TdmMain& dm, QWidget* owner) : TfmMainTEV(owner), mDm(dm)
+TfrmHelpEdit::TfrmHelpEdit(TdmMain& dm, QWidget* owner)
+    : TfmMainTEV(owner), mDm(dm), ui(std::make_unique<Ui::TfrmHelpEdit>())
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("frmHelpEdit"));
     mActions.create(this, ActionRows());
 
-    mWebLangLabel = new QLabel(this);
-    mWebLang = new QComboBox(this);
-    mWebLang->setObjectName(QStringLiteral("cbWebLang"));
-    mWebLang->setMinimumWidth(200);
-    auto* langRow = new QHBoxLayout;
-    mWebLangLabel->setBuddy(mWebLang);
-    langRow->addWidget(mWebLangLabel);
-    langRow->addWidget(mWebLang);
-    langRow->addStretch(1);
+    mActions.addTo(ui->tbHelp, {Cmd::acAddTrnType, Cmd::acEditTrnType, Cmd::acDelTrnType});
+    ui->DBNavigator1->setDataset(list());
 
-    auto* bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(bar, {Cmd::acAddTrnType, Cmd::acEditTrnType, Cmd::acDelTrnType});
-    mNavigator = new RecordNavigator(this);
-    mNavigator->setObjectName(QStringLiteral("DBNavigator1"));
-    mNavigator->setDataset(list());
-
-    mGrid = new DBGrid(DBGrid::Family::Standard, this);
-    mGrid->setObjectName(QStringLiteral("grdHelp"));
-    mGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
-    mGrid->setDataset(list());
-    mGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mGrid, {Cmd::acAddTrnType, Cmd::acEditTrnType, Cmd::acDelTrnType,
-                           framework::ActionTable::kSeparator});
-    gridActions().addTo(mGrid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acSort, TfmMainTEV::Cmd::acFilter});
-
-    mDesc = new QPlainTextEdit(this);
-    mDesc->setObjectName(QStringLiteral("memDesc"));
-    mDesc->setReadOnly(true);
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(mGrid);
-    splitter->addWidget(mDesc);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
-
-    mClose = new QPushButton(this);
-    mClose->setObjectName(QStringLiteral("btnClose"));
-    connect(mClose, &QPushButton::clicked, this, &QDialog::accept);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(mClose);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(langRow);
-    layout->addWidget(bar);
-    layout->addWidget(mNavigator);
-    layout->addWidget(splitter, 1);
-    layout->addLayout(bottom);
-    resize(760, 560);
+    DBGrid* grid = ui->grdHelp;
+    grid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
+    grid->setDataset(list());
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(
+        grid, {Cmd::acAddTrnType, Cmd::acEditTrnType, Cmd::acDelTrnType, framework::ActionTable::kSeparator});
+    gridActions().addTo(grid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acSort, TfmMainTEV::Cmd::acFilter});
+    ui->splDesc->setStretchFactor(0, 3);
+    ui->splDesc->setStretchFactor(1, 1);
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     // The description box follows the current item.
     mDescLink = new MasterDetailLink(
         list(), name(H::kId),
         [this](const QVariant& id) {
-            mDesc->setPlainText(id.isNull() ? QString()
-                                            : DecodeUnicodeEscapes(list()->asString(name(H::kDesc))));
+            ui->memDesc->setPlainText(id.isNull() ? QString()
+                                                  : DecodeUnicodeEscapes(list()->asString(name(H::kDesc))));
         },
         this);
-    connect(mGrid, &QAbstractItemView::doubleClicked, this,
-            [this] { action(Cmd::acEditTrnType)->trigger(); });
-    connect(mWebLang, &QComboBox::activated, this, [this] { reopen({}); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { action(Cmd::acEditTrnType)->trigger(); });
+    connect(ui->cbWebLang, &QComboBox::activated, this, [this] { reopen({}); });
     ensureCreated();
 }
 
 TfrmHelpEdit::~TfrmHelpEdit() = default;
+
+DBGrid* TfrmHelpEdit::grid() const
+{
+    return ui->grdHelp;
+}
+
+QComboBox* TfrmHelpEdit::cbWebLang() const
+{
+    return ui->cbWebLang;
+}
+
+QPlainTextEdit* TfrmHelpEdit::memDesc() const
+{
+    return ui->memDesc;
+}
 
 db::Query* TfrmHelpEdit::list() const
 {
@@ -130,15 +109,15 @@ db::Query* TfrmHelpEdit::list() const
 
 int TfrmHelpEdit::webLanguageId() const
 {
-    return mWebLang->currentData().toInt();
+    return ui->cbWebLang->currentData().toInt();
 }
 
 void TfrmHelpEdit::selectWebLanguage(int langId)
 {
-    const int index = mWebLang->findData(langId);
+    const int index = ui->cbWebLang->findData(langId);
     if (index < 0)
         return;
-    mWebLang->setCurrentIndex(index);
+    ui->cbWebLang->setCurrentIndex(index);
     reopen({});
 }
 
@@ -147,17 +126,17 @@ void TfrmHelpEdit::SetupCaptions()
     TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"rstrWebHelpSystem"));
     mActions.applyTexts();
-    mWebLangLabel->setText(lang::tr(u"rstrWebLangs"));
-    mClose->setText(lang::tr(u"rstrClose"));
-    mGrid->setHint(lang::tr(u"rstrWebHelpSystem"));
-    mDesc->setAccessibleName(lang::tr(u"rstrDescription"));
+    ui->lblWebLang->setText(lang::tr(u"rstrWebLangs"));
+    ui->btnClose->setText(lang::tr(u"rstrClose"));
+    ui->grdHelp->setHint(lang::tr(u"rstrWebHelpSystem"));
+    ui->memDesc->setAccessibleName(lang::tr(u"rstrDescription"));
 }
 
 void TfrmHelpEdit::FormShow()
 {
-    reference::FillWebLanguageCombo(mWebLang, *mDm.session(), mDm.ActiveScheme(), mDm.LanguageId());
+    reference::FillWebLanguageCombo(ui->cbWebLang, *mDm.session(), mDm.ActiveScheme(), mDm.LanguageId());
     reopen({});
-    mGrid->setFocus();
+    ui->grdHelp->setFocus();
 }
 
 void TfrmHelpEdit::ActionsUpdate()

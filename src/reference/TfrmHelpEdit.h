@@ -3,14 +3,17 @@
 #include "ActionTable.h"
 #include "TfmMainTEV.h"
 
+#include <memory>
+
 class DBGrid;
 class MasterDetailLink;
 class QComboBox;
-class QLabel;
 class QPlainTextEdit;
-class QPushButton;
-class RecordNavigator;
 class TdmMain;
+
+namespace Ui {
+class TfrmHelpEdit;
+}
 
 namespace db {
 class Query;
@@ -34,9 +37,9 @@ public:
     ~TfrmHelpEdit() override;
 
     QAction* action(const char* name) const { return &mActions.action(name); }
-    DBGrid* grid() const { return mGrid; }
-    QComboBox* cbWebLang() const { return mWebLang; }
-    QPlainTextEdit* memDesc() const { return mDesc; }
+    DBGrid* grid() const;
+    QComboBox* cbWebLang() const;
+    QPlainTextEdit* memDesc() const;
     db::Query* list() const;
     int webLanguageId() const;
     // Picks another web language (as the combo box does).
@@ -57,12 +60,7 @@ private:
     void reopen(const QVariant& id);
 
     TdmMain& mDm;
-    DBGrid* mGrid = nullptr;
-    RecordNavigator* mNavigator = nullptr;
-    QLabel* mWebLangLabel = nullptr;
-    QComboBox* mWebLang = nullptr;
-    QPlainTextEdit* mDesc = nullptr;
-    QPushButton* mClose = nullptr;
+    std::unique_ptr<Ui::TfrmHelpEdit> ui;
     MasterDetailLink* mDescLink = nullptr;
     framework::ActionTable mActions;
 };

@@ -3,11 +3,16 @@
 #include "StoredPlainText.h"
 #include "TfmMainTEV.h"
 
+#include <memory>
+
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace Ui {
+class TfrmHelpTypeEdit;
+}
 
 // One help item: name (at most 100 characters), description (at most 4000) and the client kinds it
 // applies to. "Применить" is enabled only while the trimmed name is not empty, a kind is ticked and
@@ -32,10 +37,10 @@ public:
     QString itemType() const;
     bool isValid() const;
 
-    QLineEdit* edtName() const { return mName; }
-    QPlainTextEdit* memDesc() const { return mDesc; }
+    QLineEdit* edtName() const;
+    QPlainTextEdit* memDesc() const;
     QCheckBox* kind(int index) const { return mKinds[index]; }
-    QPushButton* btnApply() const { return mApply; }
+    QPushButton* btnApply() const;
 
     void accept() override;
 
@@ -45,13 +50,7 @@ protected:
 private:
     void updateApply();
 
-    QLabel* mNameLabel;
-    QLabel* mDescLabel;
-    QLabel* mTypeLabel;
-    QLineEdit* mName;
-    QPlainTextEdit* mDesc;
-    framework::StoredPlainText mDescText;
+    std::unique_ptr<Ui::TfrmHelpTypeEdit> ui;
+    std::unique_ptr<framework::StoredPlainText> mDescText;
     QCheckBox* mKinds[3];
-    QPushButton* mApply;
-    QPushButton* mCancel;
 };

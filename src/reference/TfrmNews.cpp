@@ -19,13 +19,12 @@
 #include "TfmEditGroupForNews.h"
 #include "TfmNewsEdit.h"
 #include "TfmSelectGroupForNews.h"
+#include "ui_TfrmNews.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using N = NewsQueries::News;
 using NG = NewsQueries::NewsGroups;
@@ -56,8 +55,10 @@ const QList<framework::ActionRow<TfrmNews>>& TfrmNews::ActionRows()
     return rows;
 }
 
-TfrmNews::TfrmNews(TdmMain& dm, QWidget* owner) : TfmMainTEV(owner), mDm(dm)
+TfrmNews::TfrmNews(TdmMain& dm, QWidget* owner)
+    : TfmMainTEV(owner), mDm(dm), ui(std::make_unique<Ui::TfrmNews>())
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("frmNews"));
     mActions.create(this, ActionRows());
 
@@ -89,98 +90,78 @@ TfrmNews::TfrmNews(TdmMain& dm, QWidget* owner) : TfmMainTEV(owner), mDm(dm)
     mTevUtils->setObjectName(QStringLiteral("TEV_UTILS"));
     mTevUtils->setPackageName(QStringLiteral("TEV.TEV_UTILS"));
 
-    auto* newsBar = new QToolBar(this);
-    newsBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(newsBar, {Cmd::acAddNews, Cmd::acEditNews, Cmd::acDeleteNews});
-    mNavigator = new RecordNavigator(this);
-    mNavigator->setObjectName(QStringLiteral("DBNavigator1"));
-    mNavigator->setDataset(mNews);
-    mNewsGrid = new DBGrid(DBGrid::Family::Unicode, this);
-    mNewsGrid->setObjectName(QStringLiteral("grdNews"));
-    mNewsGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
-    mNewsGrid->setDataset(mNews);
-    mNewsGrid->horizontalHeader()->setStretchLastSection(true);
-    mNewsGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mNewsGrid,
+    mActions.addTo(ui->tbNews, {Cmd::acAddNews, Cmd::acEditNews, Cmd::acDeleteNews});
+    ui->DBNavigator1->setDataset(mNews);
+    DBGrid* newsGrid = ui->grdNews;
+    newsGrid->setFamily(DBGrid::Family::Unicode);
+    newsGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
+    newsGrid->setDataset(mNews);
+    newsGrid->horizontalHeader()->setStretchLastSection(true);
+    newsGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(newsGrid,
                    {Cmd::acAddNews, Cmd::acEditNews, Cmd::acDeleteNews, framework::ActionTable::kSeparator});
-    gridActions().addTo(mNewsGrid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acSort,
-                                    TfmMainTEV::Cmd::acFilter, TfmMainTEV::Cmd::acReport});
+    gridActions().addTo(newsGrid, {TfmMainTEV::Cmd::acFind, TfmMainTEV::Cmd::acSort,
+                                   TfmMainTEV::Cmd::acFilter, TfmMainTEV::Cmd::acReport});
 
-    auto* groupBar = new QToolBar(this);
-    groupBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mActions.addTo(groupBar, {Cmd::acSelectGroup});
-    mGroupsGrid = new DBGrid(DBGrid::Family::Unicode, this);
-    mGroupsGrid->setObjectName(QStringLiteral("grdGroups"));
-    mGroupsGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
-    mGroupsGrid->setDataset(mGroups);
-    mGroupsGrid->horizontalHeader()->setStretchLastSection(true);
-    mGroupsGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    mActions.addTo(mGroupsGrid, {Cmd::acSelectGroup});
+    mActions.addTo(ui->tbGroups, {Cmd::acSelectGroup});
+    DBGrid* groupsGrid = ui->grdGroups;
+    groupsGrid->setFamily(DBGrid::Family::Unicode);
+    groupsGrid->setOptions(DBGrid::readOnlyOptions() | GridOption::RowSelect);
+    groupsGrid->setDataset(mGroups);
+    groupsGrid->horizontalHeader()->setStretchLastSection(true);
+    groupsGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mActions.addTo(groupsGrid, {Cmd::acSelectGroup});
 
-    auto* left = new QWidget(this);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(newsBar);
-    leftLayout->addWidget(mNewsGrid, 1);
-    leftLayout->addWidget(mNavigator);
-    auto* right = new QWidget(this);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(groupBar);
-    rightLayout->addWidget(mGroupsGrid, 1);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    splitter->setSizes({640, 340});
-
-    mClose = new QPushButton(this);
-    mClose->setObjectName(QStringLiteral("btnClose"));
-    connect(mClose, &QPushButton::clicked, this, &QDialog::accept);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(mClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter, 1);
-    layout->addLayout(bottom);
-    resize(1000, 540);
+    ui->splNews->setStretchFactor(0, 3);
+    ui->splNews->setStretchFactor(1, 2);
+    ui->splNews->setSizes({640, 340});
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     fSetSession(this, mDm.session());
     fSetShema(this, mDm.ActiveScheme());
     mLink = MasterDetailLink::reopenQuery(mNews, name(N::kId), mGroups, name(NG::kNewsParam), this);
-    connect(mNewsGrid, &QAbstractItemView::doubleClicked, this,
+    connect(ui->grdNews, &QAbstractItemView::doubleClicked, this,
             [this] { action(Cmd::acEditNews)->trigger(); });
-    connect(mGroupsGrid, &QAbstractItemView::doubleClicked, this,
+    connect(ui->grdGroups, &QAbstractItemView::doubleClicked, this,
             [this] { action(Cmd::acSelectGroup)->trigger(); });
     ensureCreated();
 }
 
 TfrmNews::~TfrmNews() = default;
 
+DBGrid* TfrmNews::grdNews() const
+{
+    return ui->grdNews;
+}
+
+DBGrid* TfrmNews::grdGroups() const
+{
+    return ui->grdGroups;
+}
+
 void TfrmNews::SetupCaptions()
 {
     TfmMainTEV::SetupCaptions();
     setWindowTitle(lang::tr(u"vrstrNews"));
     mActions.applyTexts();
-    mClose->setText(lang::tr(u"rstrClose"));
+    ui->btnClose->setText(lang::tr(u"rstrClose"));
     mNews->setMacro(name(N::kYesMacro), sqlText(u"rstrYes"));
     mNews->setMacro(name(N::kNoMacro), sqlText(u"rstrNo"));
     mNews->defineField(name(N::kDate)).setDisplayLabel(lang::tr(u"vrstrDate"));
     mNews->defineField(name(N::kHeadlineShown)).setDisplayLabel(lang::tr(u"vrstrHeadline"));
     mNews->defineField(name(N::kVisibilityText)).setDisplayLabel(lang::tr(u"vrstrCardholderVisibility"));
     mGroups->defineField(name(NG::kNameShown)).setDisplayLabel(lang::tr(u"vrstrGroupName"));
-    mNewsGrid->setColumns({{name(N::kDate), {}, 0, true},
-                           {name(N::kHeadlineShown), {}, 0, true},
-                           {name(N::kVisibilityText), {}, 0, true}});
-    mNewsGrid->setHint(lang::tr(u"vrstrNews"));
-    mGroupsGrid->setHint(lang::tr(u"vrstrGroupName"));
+    ui->grdNews->setColumns({{name(N::kDate), {}, 0, true},
+                             {name(N::kHeadlineShown), {}, 0, true},
+                             {name(N::kVisibilityText), {}, 0, true}});
+    ui->grdNews->setHint(lang::tr(u"vrstrNews"));
+    ui->grdGroups->setHint(lang::tr(u"vrstrGroupName"));
 }
 
 void TfrmNews::FormShow()
 {
     reopenNews(mNews->isOpen() && !mNews->isEmpty() ? mNews->value(name(N::kId)) : QVariant());
-    mNewsGrid->setFocus();
+    ui->grdNews->setFocus();
 }
 
 void TfrmNews::ActionsUpdate()

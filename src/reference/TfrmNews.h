@@ -3,11 +3,15 @@
 #include "ActionTable.h"
 #include "TfmMainTEV.h"
 
+#include <memory>
+
 class DBGrid;
 class MasterDetailLink;
-class QPushButton;
-class RecordNavigator;
 class TdmMain;
+
+namespace Ui {
+class TfrmNews;
+}
 
 namespace db {
 class Package;
@@ -35,8 +39,8 @@ public:
     QAction* action(const char* name) const { return &mActions.action(name); }
     db::Query* news() const { return mNews; }
     db::Query* groups() const { return mGroups; }
-    DBGrid* grdNews() const { return mNewsGrid; }
-    DBGrid* grdGroups() const { return mGroupsGrid; }
+    DBGrid* grdNews() const;
+    DBGrid* grdGroups() const;
     MasterDetailLink* groupLink() const { return mLink; }
 
     void acAddNewsExecute();
@@ -58,13 +62,10 @@ private:
     bool applyBinding(int newsId);
 
     TdmMain& mDm;
+    std::unique_ptr<Ui::TfrmNews> ui;
     db::Query* mNews = nullptr;
     db::Query* mGroups = nullptr;
     db::Package* mTevUtils = nullptr;
-    DBGrid* mNewsGrid = nullptr;
-    DBGrid* mGroupsGrid = nullptr;
-    RecordNavigator* mNavigator = nullptr;
-    QPushButton* mClose = nullptr;
     MasterDetailLink* mLink = nullptr;
     framework::ActionTable mActions;
 };
