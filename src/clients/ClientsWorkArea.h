@@ -9,14 +9,15 @@
 #include <functional>
 #include <memory>
 
+class ClientsListPane;
 class DBGrid;
+class DescribesPane;
+class DetailPane;
+class JournalPane;
+class LoginsPane;
 class QAbstractButton;
 class QAction;
 class QActionGroup;
-class QButtonGroup;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
 class QToolBar;
 class RecordNavigator;
 class TdmMain;
@@ -30,11 +31,15 @@ namespace Ui {
 class ClientsWorkArea;
 }
 
-// The main window's work area: the emitent bar, the clients of that emitent with their filter
-// panel, tick column and description line, and the detail pane that shows the current client's
-// logins, visit journal or subscriptions. The clients query belongs to the main window (it is
-// created as the window's child, so the window's schema binding and sort orders reach it); the
-// detail and emitent queries are the data module's.
+// The main window's work area: the emitent bar over the clients of that emitent (ClientsListPane)
+// and the detail pane that shows the current client's logins, visit journal or subscriptions
+// (DetailPane with LoginsPane, JournalPane, DescribesPane), the pane switch between them and the
+// table of the area's commands. The clients query belongs to the main window (it is created as the
+// window's child, so the window's schema binding and sort orders reach it); the detail and emitent
+// queries are the data module's.
+//
+// Keys: F6 and Shift+F6 move the focus between the clients grid, the detail grid and the pane
+// switch; Ctrl+Tab and Ctrl+Shift+Tab show the next or previous detail pane.
 class ClientsWorkArea : public QWidget
 {
     Q_OBJECT
@@ -79,14 +84,14 @@ public:
     int CurrentEmitentId() const { return mCurrentEmitentId; }
     bool AllEmitents() const { return mAllEmitents; }
     void setAllEmitents(bool all) { mAllEmitents = all; }
-    int SelectedCount() const { return mSelectedCount; }
+    int SelectedCount() const;
 
     db::Query* qryClients() const { return mClients; }
     DBGrid* grdClients() const;
     DBGrid* grdDetail() const;
     RecordNavigator* navClients() const;
-    QToolBar* clientsToolBar() const { return mClientsTools; }
-    QToolBar* detailToolBar() const { return mDetailTools; }
+    QToolBar* clientsToolBar() const;
+    QToolBar* detailToolBar() const;
     QWidget* detailPane() const;
     QAbstractButton* paneButton(Pane pane) const;
     QAbstractButton* btnSelectEmitent() const;
@@ -158,7 +163,7 @@ public:
 
     // The ticked clients the list shows, for the invitation composer.
     TInvitationList InvitationClients();
-    void setInvitationComposer(InvitationComposer composer) { mComposer = std::move(composer); }
+    void setInvitationComposer(InvitationComposer composer);
 
     // Catalogue texts for captions, hints, column titles and the SQL text macros of the clients
     // and logins queries; open queries are reopened at the same row.
@@ -175,50 +180,37 @@ signals:
 private:
     static const QList<framework::ActionRow<ClientsWorkArea>>& ActionRows();
     void createActions();
-    void setupGrids();
+    void createKeys();
     void paneButtonClicked(Pane pane);
     void pressPaneButton(Pane pane);
     void showPane(Pane pane, bool show);
-    void openLogins();
-    void openJournal();
-    void openDescribes();
+    void openPane(Pane pane);
     void reopenShownPane();
     void currentClientChanged();
     QVariant currentClientId() const;
-    void setSelectedCount(int count);
-    void applyColumnVisibility();
-    void detailDoubleClick();
-    bool clientsKeyDown(QKeyEvent* event);
-    bool detailKeyDown(QKeyEvent* event);
-    void acSendInvitationsExecute();
-    void actResetLockExecute();
-    void actEditClientExecute();
-    void acEditClientKindExecute();
-    void actEditMaxLimitsExecute();
-    void actAddDescribeExecute();
-    void actEditDescribeExecute();
-    void actDelDescribeExecute();
-    void acAddLoginExecute();
-    void actEditLoginExecute();
-    void actEditPassLoginExecute();
+    void detailRowActivated();
+    // F6 and Shift+F6: the focus to the next or previous of the clients grid, the detail grid (when
+    // shown) and the pane switch.
+    void moveFocusToPane(int step);
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous detail pane the switch offers.
+    void switchPane(int step);
     db::Dataset* paneDataset(Pane pane) const;
 
     TdmMain& mDm;
     std::unique_ptr<Ui::ClientsWorkArea> ui;
     db::Query* mClients;
-    QButtonGroup* mSourceGroup;
-    QButtonGroup* mTypeGroup;
-    QToolBar* mClientsTools;
-    QToolBar* mDetailTools;
+    ClientsListPane* mList;
+    DetailPane* mDetail;
+    std::unique_ptr<LoginsPane> mLogins;
+    std::unique_ptr<JournalPane> mJournal;
+    std::unique_ptr<DescribesPane> mDescribes;
     QActionGroup* mPaneGroup;
     framework::ActionTable mActions;
 
     int mCurrentEmitentId = -1;
     bool mAllEmitents = true;
-    int mSelectedCount = 0;
     Pane mPane = Pane::None;
     // The client the shown pane was last opened for, so it reopens only when the client changes.
     QVariant mPaneClientId;
     bool mOpening = false;
-    InvitationComposer mComposer;
 };
