@@ -6,17 +6,14 @@
 #include "DBGrid.h"
 #include "DescribesPane.h"
 #include "DetailPane.h"
-#include "EmitentPickList.h"
-#include "IniFile.h"
+#include "EmitentBar.h"
 #include "JournalPane.h"
 #include "LoginsPane.h"
-#include "Package.h"
 #include "Query.h"
 #include "RecordNavigator.h"
 #include "Session.h"
 #include "SharedQueries.h"
 #include "TdmMain.h"
-#include "TfrmSelectEmitent.h"
 #include "ui_ClientsWorkArea.h"
 
 #include <QAction>
@@ -28,8 +25,6 @@
 
 namespace {
 
-using EmitentSelect = SharedQueries::EmitentSelect;
-
 bool hasRows(const db::Dataset* ds)
 {
     return ds && ds->isOpen() && !ds->isEmpty();
@@ -40,13 +35,12 @@ bool hasRows(const db::Dataset* ds)
 ClientsWorkArea::ClientsWorkArea(TdmMain& dm, QWidget* window)
     : QWidget(window), mDm(dm), ui(std::make_unique<Ui::ClientsWorkArea>()), mClients(new db::Query(window))
 {
-    ui->setupUi(this);
-    QFont bold = ui->lblEmitent->font();
-    bold.setBold(true);
-    ui->lblEmitent->setFont(bold);
     ClientsQuery::Setup(*mClients);
-
-    mList = new ClientsListPane(dm, mClients, ui->pnlClients);
+    // Made before the area's own controls, the bar and the list come first in the tab order.
+    mEmitent = new EmitentBar(dm, this);
+    mList = new ClientsListPane(dm, mClients, this);
+    ui->setupUi(this);
+    ui->layMain->insertWidget(0, mEmitent);
     ui->layClients->insertWidget(0, mList, 1);
     mDetail = new DetailPane(ui->splDetail);
     ui->splDetail->addWidget(mDetail);
@@ -59,7 +53,7 @@ ClientsWorkArea::ClientsWorkArea(TdmMain& dm, QWidget* window)
     createKeys();
     ui->navClients->setDataset(mClients);
 
-    connect(ui->btnSelectEmitent, &QPushButton::clicked, this, &ClientsWorkArea::btnSelectEmitentClick);
+    connect(mEmitent->button(), &QAbstractButton::clicked, this, &ClientsWorkArea::btnSelectEmitentClick);
     connect(ui->btnLogins, &QToolButton::clicked, this, [this] { paneButtonClicked(Pane::Logins); });
     connect(ui->btnJournal, &QToolButton::clicked, this, [this] { paneButtonClicked(Pane::Journal); });
     connect(ui->btnDescribes, &QToolButton::clicked, this, [this] { paneButtonClicked(Pane::Describes); });
@@ -93,39 +87,9 @@ ClientsWorkArea::ClientsWorkArea(TdmMain& dm, QWidget* window)
 
 ClientsWorkArea::~ClientsWorkArea() = default;
 
-int ClientsWorkArea::SelectedCount() const
-{
-    return mList->SelectedCount();
-}
-
-DBGrid* ClientsWorkArea::grdClients() const
-{
-    return mList->grid();
-}
-
-DBGrid* ClientsWorkArea::grdDetail() const
-{
-    return mDetail->grid();
-}
-
 RecordNavigator* ClientsWorkArea::navClients() const
 {
     return ui->navClients;
-}
-
-QToolBar* ClientsWorkArea::clientsToolBar() const
-{
-    return mList->toolBar();
-}
-
-QToolBar* ClientsWorkArea::detailToolBar() const
-{
-    return mDetail->toolBar();
-}
-
-QWidget* ClientsWorkArea::detailPane() const
-{
-    return mDetail;
 }
 
 QAbstractButton* ClientsWorkArea::paneButton(Pane pane) const
@@ -141,99 +105,6 @@ QAbstractButton* ClientsWorkArea::paneButton(Pane pane) const
         break;
     }
     return nullptr;
-}
-
-QAbstractButton* ClientsWorkArea::btnSelectEmitent() const
-{
-    return ui->btnSelectEmitent;
-}
-
-QString ClientsWorkArea::emitentCaption() const
-{
-    return ui->lblEmitent->text();
-}
-
-QString ClientsWorkArea::descriptionText() const
-{
-    return mList->descriptionText();
-}
-
-// ---------------------------------------------------------------------------------------------
-// The clients list, for the main window and its commands
-
-int ClientsWorkArea::sourceIndex() const
-{
-    return mList->sourceIndex();
-}
-
-int ClientsWorkArea::clientTypeIndex() const
-{
-    return mList->clientTypeIndex();
-}
-
-void ClientsWorkArea::clickSource(int index)
-{
-    mList->clickSource(index);
-}
-
-void ClientsWorkArea::clickClientType(int index)
-{
-    mList->clickClientType(index);
-}
-
-void ClientsWorkArea::rgSrcClick()
-{
-    mList->rgSrcClick();
-}
-
-void ClientsWorkArea::ShowBothSourcesWhenLnr()
-{
-    mList->ShowBothSourcesWhenLnr();
-}
-
-void ClientsWorkArea::SetTick(int row, int value)
-{
-    mList->SetTick(row, value);
-}
-
-void ClientsWorkArea::ToggleCurrentTick()
-{
-    mList->ToggleCurrentTick();
-}
-
-void ClientsWorkArea::acSelectAllExecute()
-{
-    mList->acSelectAllExecute();
-}
-
-void ClientsWorkArea::acSelectNoneExecute()
-{
-    mList->acSelectNoneExecute();
-}
-
-void ClientsWorkArea::acInvertSelectionExecute()
-{
-    mList->acInvertSelectionExecute();
-}
-
-void ClientsWorkArea::ApplyGroupEdit(const ClientPermissions::GroupChoice& choice)
-{
-    mList->ApplyGroupEdit(choice);
-}
-
-TInvitationList ClientsWorkArea::InvitationClients()
-{
-    return mList->InvitationClients();
-}
-
-void ClientsWorkArea::setInvitationComposer(InvitationComposer composer)
-{
-    mList->setInvitationComposer(std::move(composer));
-}
-
-QVariant ClientsWorkArea::currentClientId() const
-{
-    return mList->currentClientId();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,13 +262,12 @@ void ClientsWorkArea::createKeys()
 
 void ClientsWorkArea::moveFocusToPane(int step)
 {
+    // The switch is reached at its pressed button, else at its first one.
     QAbstractButton* paneSwitch = nullptr;
     for (Pane p : {Pane::Logins, Pane::Journal, Pane::Describes}) {
         QAbstractButton* b = paneButton(p);
         if (b->isVisibleTo(this) && (!paneSwitch || b->isChecked()))
             paneSwitch = b;
-        if (paneSwitch && paneSwitch->isChecked())
-            break;
     }
     QList<QWidget*> stops{mList->grid()};
     if (mDetail->isVisibleTo(this))
@@ -449,55 +319,23 @@ void ClientsWorkArea::switchPane(int step)
 // ---------------------------------------------------------------------------------------------
 // Emitent
 
-void ClientsWorkArea::ChooseStartEmitent()
-{
-    mCurrentEmitentId = mDm.settings().lastSelectedEmitent();
-    db::Package* pkg = mDm.queries().TEV_UTILS;
-    if (mCurrentEmitentId < 1)
-        mCurrentEmitentId = pkg->execFunc(QStringLiteral("get_first_emitent")).toInt();
-    if (!mAllEmitents)
-        mCurrentEmitentId =
-            pkg->execFunc(QStringLiteral("check_tev_manager_emitent"), {mCurrentEmitentId, mDm.ManagerId()})
-                .toInt();
-}
-
-void ClientsWorkArea::OpenEmitentList(int emitentId)
-{
-    db::Query* list = mDm.queries().oqEmitentSelect;
-    list->close();
-    if (mAllEmitents) {
-        list->setParam(EmitentSelect::kAllEmitentParam, 1);
-    } else {
-        list->setParam(EmitentSelect::kAllEmitentParam, 0);
-        list->setParam(EmitentSelect::kManagerParam, mDm.ManagerId());
-    }
-    list->open();
-    list->locate(EmitentSelect::kIdField, emitentId);
-}
-
 void ClientsWorkArea::OpenEmitentData()
 {
-    try {
-        mDm.settings().setLastSelectedEmitent(mCurrentEmitentId);
-    } catch (const lang::IniError& e) {
-        TdmMain::ReportIniError(e);
-    }
-    SharedQueries& q = mDm.queries();
     // The caption follows the chosen emitent before its data opens, as the status bar does: a
     // failed open leaves both naming the same emitent.
-    db::Query* list = q.oqEmitentSelect;
-    const QString name = hasRows(list) ? list->asString(EmitentSelect::kFullNameField) : QString();
-    ui->lblEmitent->setText(QStringLiteral("   ") + name);
+    mEmitent->rememberCurrent();
+    const int emitentId = mEmitent->CurrentEmitentId();
+    SharedQueries& q = mDm.queries();
     const int rpt = ClientsQuery::ReportNameSwitch(mDm.GetConfigValue(QStringLiteral("SHOW_REPORT_NAME")));
     mOpening = true;
     try {
         mClients->close();
-        mClients->setParam(ClientsQuery::kEmitentParam, mCurrentEmitentId);
+        mClients->setParam(ClientsQuery::kEmitentParam, emitentId);
         mClients->setParam(ClientsQuery::kReportNameParam, rpt);
         mClients->open();
         for (db::Query* query : {q.oquPOSes, q.oquTrnTypes}) {
             query->close();
-            query->setParam(SharedQueries::EmitentData::kEmitentParam, mCurrentEmitentId);
+            query->setParam(SharedQueries::EmitentData::kEmitentParam, emitentId);
             query->open();
         }
     } catch (...) {
@@ -516,16 +354,8 @@ void ClientsWorkArea::OpenEmitentData()
 
 void ClientsWorkArea::btnSelectEmitentClick()
 {
-    db::Query* list = mDm.queries().oqEmitentSelect;
-    const QList<EmitentPickList::Row> rows = EmitentPickList::rowsOf(*list);
-    const int current = hasRows(list) ? int(list->asInteger(EmitentSelect::kIdField)) : mCurrentEmitentId;
-    const std::optional<int> chosen = TfrmSelectEmitent::Pick(window(), rows, current);
-    if (!chosen)
+    if (!mEmitent->pickAnother())
         return;
-    list->locate(EmitentSelect::kIdField, *chosen);
-    if (*chosen == mCurrentEmitentId)
-        return;
-    mCurrentEmitentId = *chosen;
     emit emitentChanged();
     OpenEmitentData();
     mDm.session()->commit();
@@ -696,7 +526,7 @@ void ClientsWorkArea::ApplyLanguage()
     mLogins->applyTexts();
 
     mList->applyTexts();
-    ui->btnSelectEmitent->setText(lang::tr(u"vrstrSelectEmitent"));
+    mEmitent->applyTexts();
     ui->btnLogins->setText(lang::tr(u"rstrLogins"));
     ui->btnJournal->setText(lang::tr(u"rstrVisitedLogs"));
     ui->btnDescribes->setText(lang::tr(u"rstrClientDescribes"));

@@ -2,6 +2,9 @@
 
 #include "ActionTable.h"
 #include "ClientPermissions.h"
+#include "ClientsListPane.h"
+#include "DetailPane.h"
+#include "EmitentBar.h"
 #include "InvitationList.h"
 
 #include <QVariant>
@@ -9,10 +12,8 @@
 #include <functional>
 #include <memory>
 
-class ClientsListPane;
 class DBGrid;
 class DescribesPane;
-class DetailPane;
 class JournalPane;
 class LoginsPane;
 class QAbstractButton;
@@ -31,10 +32,10 @@ namespace Ui {
 class ClientsWorkArea;
 }
 
-// The main window's work area: the emitent bar over the clients of that emitent (ClientsListPane)
-// and the detail pane that shows the current client's logins, visit journal or subscriptions
-// (DetailPane with LoginsPane, JournalPane, DescribesPane), the pane switch between them and the
-// table of the area's commands. The clients query belongs to the main window (it is created as the
+// The main window's work area: the emitent bar (EmitentBar) over the clients of that emitent
+// (ClientsListPane) and the detail pane that shows the current client's logins, visit journal or
+// subscriptions (DetailPane with LoginsPane, JournalPane, DescribesPane), the pane switch between them and
+// the table of the area's commands. The clients query belongs to the main window (it is created as the
 // window's child, so the window's schema binding and sort orders reach it); the detail and emitent
 // queries are the data module's.
 //
@@ -75,36 +76,36 @@ public:
         static constexpr char actDelDescribe[] = "actDelDescribe";
     };
     // Opens the invitation composer with the ticked clients.
-    using InvitationComposer = std::function<void(QWidget* owner, const TInvitationList& clients)>;
+    using InvitationComposer = ClientsListPane::InvitationComposer;
 
     // `window` is the main window: parent of the work area and owner of the clients query.
     ClientsWorkArea(TdmMain& dm, QWidget* window);
     ~ClientsWorkArea() override;
 
-    int CurrentEmitentId() const { return mCurrentEmitentId; }
-    bool AllEmitents() const { return mAllEmitents; }
-    void setAllEmitents(bool all) { mAllEmitents = all; }
-    int SelectedCount() const;
+    int CurrentEmitentId() const { return mEmitent->CurrentEmitentId(); }
+    bool AllEmitents() const { return mEmitent->AllEmitents(); }
+    void setAllEmitents(bool all) { mEmitent->setAllEmitents(all); }
+    int SelectedCount() const { return mList->SelectedCount(); }
 
     db::Query* qryClients() const { return mClients; }
-    DBGrid* grdClients() const;
-    DBGrid* grdDetail() const;
+    DBGrid* grdClients() const { return mList->grid(); }
+    DBGrid* grdDetail() const { return mDetail->grid(); }
     RecordNavigator* navClients() const;
-    QToolBar* clientsToolBar() const;
-    QToolBar* detailToolBar() const;
-    QWidget* detailPane() const;
+    QToolBar* clientsToolBar() const { return mList->toolBar(); }
+    QToolBar* detailToolBar() const { return mDetail->toolBar(); }
+    QWidget* detailPane() const { return mDetail; }
     QAbstractButton* paneButton(Pane pane) const;
-    QAbstractButton* btnSelectEmitent() const;
+    QAbstractButton* btnSelectEmitent() const { return mEmitent->button(); }
     // The emitent bar's text and the description line's text.
-    QString emitentCaption() const;
-    QString descriptionText() const;
+    QString emitentCaption() const { return mEmitent->caption(); }
+    QString descriptionText() const { return mList->descriptionText(); }
     Pane shownPane() const { return mPane; }
 
     // Chosen items of the two radio groups, and a click on an item.
-    int sourceIndex() const;
-    int clientTypeIndex() const;
-    void clickSource(int index);
-    void clickClientType(int index);
+    int sourceIndex() const { return mList->sourceIndex(); }
+    int clientTypeIndex() const { return mList->clientTypeIndex(); }
+    void clickSource(int index) { mList->clickSource(index); }
+    void clickClientType(int index) { mList->clickClientType(index); }
 
     // Pane commands
     QAction* actShowLogins() const { return &mActions.action(Cmd::actShowLogins); }
@@ -132,38 +133,41 @@ public:
 
     // The last emitent (DEDAdize.ini), else the portal's first; a manager gets one of the
     // manager's emitents.
-    void ChooseStartEmitent();
+    void ChooseStartEmitent() { mEmitent->ChooseStartEmitent(); }
     // Reopens the emitents this user may see, positioned on the emitent.
-    void OpenEmitentList(int emitentId);
+    void OpenEmitentList(int emitentId) { mEmitent->OpenEmitentList(emitentId); }
     // Remembers the emitent and reopens its clients, service points, transaction types and the
     // logins of the first client.
     void OpenEmitentData();
     // After the clients opened at start: with a client of the second data source among them the
     // source filter goes to "ОЦ и ЛНР".
-    void ShowBothSourcesWhenLnr();
+    void ShowBothSourcesWhenLnr() { mList->ShowBothSourcesWhenLnr(); }
 
     void ShowLoginsPane(bool show);
     void ShowJournalPane(bool show);
     void ShowDescribesPane(bool show);
 
-    void SetTick(int row, int value);
+    void SetTick(int row, int value) { mList->SetTick(row, value); }
     // The bulk edit of every ticked client the list shows, as one transaction; the list is read
     // again whatever happens and an error is shown once.
-    void ApplyGroupEdit(const ClientPermissions::GroupChoice& choice);
+    void ApplyGroupEdit(const ClientPermissions::GroupChoice& choice) { mList->ApplyGroupEdit(choice); }
     // Ticks or unticks the current client (click in the tick column, Space).
-    void ToggleCurrentTick();
-    void acSelectAllExecute();
-    void acSelectNoneExecute();
-    void acInvertSelectionExecute();
+    void ToggleCurrentTick() { mList->ToggleCurrentTick(); }
+    void acSelectAllExecute() { mList->acSelectAllExecute(); }
+    void acSelectNoneExecute() { mList->acSelectNoneExecute(); }
+    void acInvertSelectionExecute() { mList->acInvertSelectionExecute(); }
 
     // Rebuilds the list filter from the two radio groups.
-    void rgSrcClick();
+    void rgSrcClick() { mList->rgSrcClick(); }
     // The emitent picker; another emitent's data is opened and the transaction committed.
     void btnSelectEmitentClick();
 
     // The ticked clients the list shows, for the invitation composer.
-    TInvitationList InvitationClients();
-    void setInvitationComposer(InvitationComposer composer);
+    TInvitationList InvitationClients() { return mList->InvitationClients(); }
+    void setInvitationComposer(InvitationComposer composer)
+    {
+        mList->setInvitationComposer(std::move(composer));
+    }
 
     // Catalogue texts for captions, hints, column titles and the SQL text macros of the clients
     // and logins queries; open queries are reopened at the same row.
@@ -187,7 +191,7 @@ private:
     void openPane(Pane pane);
     void reopenShownPane();
     void currentClientChanged();
-    QVariant currentClientId() const;
+    QVariant currentClientId() const { return mList->currentClientId(); }
     void detailRowActivated();
     // F6 and Shift+F6: the focus to the next or previous of the clients grid, the detail grid (when
     // shown) and the pane switch.
@@ -199,6 +203,7 @@ private:
     TdmMain& mDm;
     std::unique_ptr<Ui::ClientsWorkArea> ui;
     db::Query* mClients;
+    EmitentBar* mEmitent;
     ClientsListPane* mList;
     DetailPane* mDetail;
     std::unique_ptr<LoginsPane> mLogins;
@@ -207,8 +212,6 @@ private:
     QActionGroup* mPaneGroup;
     framework::ActionTable mActions;
 
-    int mCurrentEmitentId = -1;
-    bool mAllEmitents = true;
     Pane mPane = Pane::None;
     // The client the shown pane was last opened for, so it reopens only when the client changes.
     QVariant mPaneClientId;
