@@ -77,6 +77,11 @@ DBGrid* ClientsListPane::grid() const
     return ui->grdClients;
 }
 
+QWidget* ClientsListPane::filterBar() const
+{
+    return ui->pnlFilters;
+}
+
 QString ClientsListPane::descriptionText() const
 {
     return ui->edtDescription->text();

@@ -37,6 +37,9 @@ public:
     ~ClientsListPane() override;
 
     DBGrid* grid() const;
+    // The two filter groups; the area lays them out above its splitter, so they keep their height
+    // whatever the split.
+    QWidget* filterBar() const;
     QToolBar* toolBar() const { return mTools; }
     QString descriptionText() const;
     // The current client's id, null without one.

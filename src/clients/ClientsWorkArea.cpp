@@ -41,6 +41,7 @@ ClientsWorkArea::ClientsWorkArea(TdmMain& dm, QWidget* window)
     mList = new ClientsListPane(dm, mClients, this);
     ui->setupUi(this);
     ui->layMain->insertWidget(0, mEmitent);
+    ui->layMain->insertWidget(1, mList->filterBar());
     ui->layClients->insertWidget(0, mList, 1);
     mDetail = new DetailPane(ui->splDetail);
     ui->splDetail->addWidget(mDetail);
