@@ -9,7 +9,6 @@
 
 #include <QVariant>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class DBGrid;
@@ -188,7 +187,6 @@ private:
     void paneButtonClicked(Pane pane);
     void pressPaneButton(Pane pane);
     void showPane(Pane pane, bool show);
-    void openPane(Pane pane);
     void reopenShownPane();
     void currentClientChanged();
     QVariant currentClientId() const { return mList->currentClientId(); }
