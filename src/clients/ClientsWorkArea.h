@@ -2,21 +2,22 @@
 
 #include "ActionTable.h"
 #include "ClientPermissions.h"
+#include "ClientsListPane.h"
+#include "DetailPane.h"
+#include "EmitentBar.h"
 #include "InvitationList.h"
 
 #include <QVariant>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class DBGrid;
+class DescribesPane;
+class JournalPane;
+class LoginsPane;
 class QAbstractButton;
 class QAction;
 class QActionGroup;
-class QButtonGroup;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
 class QToolBar;
 class RecordNavigator;
 class TdmMain;
@@ -30,11 +31,15 @@ namespace Ui {
 class ClientsWorkArea;
 }
 
-// The main window's work area: the emitent bar, the clients of that emitent with their filter
-// panel, tick column and description line, and the detail pane that shows the current client's
-// logins, visit journal or subscriptions. The clients query belongs to the main window (it is
-// created as the window's child, so the window's schema binding and sort orders reach it); the
-// detail and emitent queries are the data module's.
+// The main window's work area: the emitent bar (EmitentBar) over the clients of that emitent
+// (ClientsListPane) and the detail pane that shows the current client's logins, visit journal or
+// subscriptions (DetailPane with LoginsPane, JournalPane, DescribesPane), the pane switch between them and
+// the table of the area's commands. The clients query belongs to the main window (it is created as the
+// window's child, so the window's schema binding and sort orders reach it); the detail and emitent
+// queries are the data module's.
+//
+// Keys: F6 and Shift+F6 move the focus between the clients grid, the detail grid and the pane
+// switch; Ctrl+Tab and Ctrl+Shift+Tab show the next or previous detail pane.
 class ClientsWorkArea : public QWidget
 {
     Q_OBJECT
@@ -70,36 +75,36 @@ public:
         static constexpr char actDelDescribe[] = "actDelDescribe";
     };
     // Opens the invitation composer with the ticked clients.
-    using InvitationComposer = std::function<void(QWidget* owner, const TInvitationList& clients)>;
+    using InvitationComposer = ClientsListPane::InvitationComposer;
 
     // `window` is the main window: parent of the work area and owner of the clients query.
     ClientsWorkArea(TdmMain& dm, QWidget* window);
     ~ClientsWorkArea() override;
 
-    int CurrentEmitentId() const { return mCurrentEmitentId; }
-    bool AllEmitents() const { return mAllEmitents; }
-    void setAllEmitents(bool all) { mAllEmitents = all; }
-    int SelectedCount() const { return mSelectedCount; }
+    int CurrentEmitentId() const { return mEmitent->CurrentEmitentId(); }
+    bool AllEmitents() const { return mEmitent->AllEmitents(); }
+    void setAllEmitents(bool all) { mEmitent->setAllEmitents(all); }
+    int SelectedCount() const { return mList->SelectedCount(); }
 
     db::Query* qryClients() const { return mClients; }
-    DBGrid* grdClients() const;
-    DBGrid* grdDetail() const;
+    DBGrid* grdClients() const { return mList->grid(); }
+    DBGrid* grdDetail() const { return mDetail->grid(); }
     RecordNavigator* navClients() const;
-    QToolBar* clientsToolBar() const { return mClientsTools; }
-    QToolBar* detailToolBar() const { return mDetailTools; }
-    QWidget* detailPane() const;
+    QToolBar* clientsToolBar() const { return mList->toolBar(); }
+    QToolBar* detailToolBar() const { return mDetail->toolBar(); }
+    QWidget* detailPane() const { return mDetail; }
     QAbstractButton* paneButton(Pane pane) const;
-    QAbstractButton* btnSelectEmitent() const;
+    QAbstractButton* btnSelectEmitent() const { return mEmitent->button(); }
     // The emitent bar's text and the description line's text.
-    QString emitentCaption() const;
-    QString descriptionText() const;
+    QString emitentCaption() const { return mEmitent->caption(); }
+    QString descriptionText() const { return mList->descriptionText(); }
     Pane shownPane() const { return mPane; }
 
     // Chosen items of the two radio groups, and a click on an item.
-    int sourceIndex() const;
-    int clientTypeIndex() const;
-    void clickSource(int index);
-    void clickClientType(int index);
+    int sourceIndex() const { return mList->sourceIndex(); }
+    int clientTypeIndex() const { return mList->clientTypeIndex(); }
+    void clickSource(int index) { mList->clickSource(index); }
+    void clickClientType(int index) { mList->clickClientType(index); }
 
     // Pane commands
     QAction* actShowLogins() const { return &mActions.action(Cmd::actShowLogins); }
@@ -127,38 +132,41 @@ public:
 
     // The last emitent (DEDAdize.ini), else the portal's first; a manager gets one of the
     // manager's emitents.
-    void ChooseStartEmitent();
+    void ChooseStartEmitent() { mEmitent->ChooseStartEmitent(); }
     // Reopens the emitents this user may see, positioned on the emitent.
-    void OpenEmitentList(int emitentId);
+    void OpenEmitentList(int emitentId) { mEmitent->OpenEmitentList(emitentId); }
     // Remembers the emitent and reopens its clients, service points, transaction types and the
     // logins of the first client.
     void OpenEmitentData();
     // After the clients opened at start: with a client of the second data source among them the
     // source filter goes to "ОЦ и ЛНР".
-    void ShowBothSourcesWhenLnr();
+    void ShowBothSourcesWhenLnr() { mList->ShowBothSourcesWhenLnr(); }
 
     void ShowLoginsPane(bool show);
     void ShowJournalPane(bool show);
     void ShowDescribesPane(bool show);
 
-    void SetTick(int row, int value);
+    void SetTick(int row, int value) { mList->SetTick(row, value); }
     // The bulk edit of every ticked client the list shows, as one transaction; the list is read
     // again whatever happens and an error is shown once.
-    void ApplyGroupEdit(const ClientPermissions::GroupChoice& choice);
+    void ApplyGroupEdit(const ClientPermissions::GroupChoice& choice) { mList->ApplyGroupEdit(choice); }
     // Ticks or unticks the current client (click in the tick column, Space).
-    void ToggleCurrentTick();
-    void acSelectAllExecute();
-    void acSelectNoneExecute();
-    void acInvertSelectionExecute();
+    void ToggleCurrentTick() { mList->ToggleCurrentTick(); }
+    void acSelectAllExecute() { mList->acSelectAllExecute(); }
+    void acSelectNoneExecute() { mList->acSelectNoneExecute(); }
+    void acInvertSelectionExecute() { mList->acInvertSelectionExecute(); }
 
     // Rebuilds the list filter from the two radio groups.
-    void rgSrcClick();
+    void rgSrcClick() { mList->rgSrcClick(); }
     // The emitent picker; another emitent's data is opened and the transaction committed.
     void btnSelectEmitentClick();
 
     // The ticked clients the list shows, for the invitation composer.
-    TInvitationList InvitationClients();
-    void setInvitationComposer(InvitationComposer composer) { mComposer = std::move(composer); }
+    TInvitationList InvitationClients() { return mList->InvitationClients(); }
+    void setInvitationComposer(InvitationComposer composer)
+    {
+        mList->setInvitationComposer(std::move(composer));
+    }
 
     // Catalogue texts for captions, hints, column titles and the SQL text macros of the clients
     // and logins queries; open queries are reopened at the same row.
@@ -175,50 +183,35 @@ signals:
 private:
     static const QList<framework::ActionRow<ClientsWorkArea>>& ActionRows();
     void createActions();
-    void setupGrids();
+    void createKeys();
     void paneButtonClicked(Pane pane);
     void pressPaneButton(Pane pane);
     void showPane(Pane pane, bool show);
-    void openLogins();
-    void openJournal();
-    void openDescribes();
     void reopenShownPane();
     void currentClientChanged();
-    QVariant currentClientId() const;
-    void setSelectedCount(int count);
-    void applyColumnVisibility();
-    void detailDoubleClick();
-    bool clientsKeyDown(QKeyEvent* event);
-    bool detailKeyDown(QKeyEvent* event);
-    void acSendInvitationsExecute();
-    void actResetLockExecute();
-    void actEditClientExecute();
-    void acEditClientKindExecute();
-    void actEditMaxLimitsExecute();
-    void actAddDescribeExecute();
-    void actEditDescribeExecute();
-    void actDelDescribeExecute();
-    void acAddLoginExecute();
-    void actEditLoginExecute();
-    void actEditPassLoginExecute();
+    QVariant currentClientId() const { return mList->currentClientId(); }
+    void detailRowActivated();
+    // F6 and Shift+F6: the focus to the next or previous of the clients grid, the detail grid (when
+    // shown) and the pane switch.
+    void moveFocusToPane(int step);
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous detail pane the switch offers.
+    void switchPane(int step);
     db::Dataset* paneDataset(Pane pane) const;
 
     TdmMain& mDm;
     std::unique_ptr<Ui::ClientsWorkArea> ui;
     db::Query* mClients;
-    QButtonGroup* mSourceGroup;
-    QButtonGroup* mTypeGroup;
-    QToolBar* mClientsTools;
-    QToolBar* mDetailTools;
+    EmitentBar* mEmitent;
+    ClientsListPane* mList;
+    DetailPane* mDetail;
+    std::unique_ptr<LoginsPane> mLogins;
+    std::unique_ptr<JournalPane> mJournal;
+    std::unique_ptr<DescribesPane> mDescribes;
     QActionGroup* mPaneGroup;
     framework::ActionTable mActions;
 
-    int mCurrentEmitentId = -1;
-    bool mAllEmitents = true;
-    int mSelectedCount = 0;
     Pane mPane = Pane::None;
     // The client the shown pane was last opened for, so it reopens only when the client changes.
     QVariant mPaneClientId;
     bool mOpening = false;
-    InvitationComposer mComposer;
 };

@@ -253,6 +253,7 @@ const CatalogueEntry kProjectTexts[] = {
     {"tevstrCryptExportFailed", "не удалось экспортировать открытый ключ %1 (%2)"},
     {"tevstrCryptTakesNoArgument", "%1 читает стандартный ввод и не принимает других аргументов: %2"},
     {"tevstrCryptUnknownCommand", "неизвестная команда %1"},
+    {"tevstrNewsBody", "Текст новости"},
 };
 
 const int kProjectTextsSize = int(std::size(kProjectTexts));

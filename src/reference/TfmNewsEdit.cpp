@@ -172,6 +172,7 @@ void TfmNewsEdit::SetupCaptions()
     ui->lblHeadline->setText(lang::tr(u"vrstrHeadline") + QLatin1Char(':'));
     ui->lblDate->setText(lang::tr(u"vrstrDate") + QLatin1Char(':'));
     ui->chkCardholders->setText(lang::tr(u"vrstrCardholderVisibility"));
+    ui->memBody->setAccessibleName(lang::tr(u"tevstrNewsBody"));
     btnOk()->setText(QStringLiteral("OK"));
     btnCancel()->setText(lang::tr(u"rstrCancel"));
 }

@@ -5,7 +5,9 @@
 #include "RecordingPresenter.h"
 #include "ScriptedModalRunner.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -135,4 +137,63 @@ TEST_F(GridKeys, DetailDoubleClickEditsTheLoginOrTheSubscriptionOfItsPane)
         EXPECT_EQ(passedOn.count, 0);
         EXPECT_EQ(grid->dataset()->recordCount(), details);
     }
+}
+
+// Without the mouse: F6 and Shift+F6 walk the clients grid, the shown detail grid and the pane switch;
+// Ctrl+Tab and Ctrl+Shift+Tab show the next or previous detail pane the switch offers.
+TEST_F(GridKeys, F6WalksThePanesCtrlTabSwitchesTheDetailPane)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    area->UpdateActions(true);
+    DBGrid* list = area->grdClients();
+    DBGrid* detail = area->grdDetail();
+    auto press = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    };
+    list->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+
+    // No detail pane yet: the switch follows the list, its first button standing for it.
+    press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), area->paneButton(Pane::Logins));
+    press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    const Pane forward[] = {Pane::Logins, Pane::Journal, Pane::Describes, Pane::Logins};
+    for (Pane pane : forward) {
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(area->shownPane(), pane);
+        EXPECT_TRUE(area->paneButton(pane)->isChecked());
+        EXPECT_TRUE(detail->isVisible());
+    }
+    EXPECT_TRUE(area->actShowLogins()->isChecked()) << "the pane's command follows as for a click";
+    EXPECT_EQ(QApplication::focusWidget(), list) << "switching the pane leaves the focus where it is";
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(area->shownPane(), Pane::Describes);
+    EXPECT_EQ(detail->dataset()->objectName(), "oqDescribes");
+
+    // With the pane shown its grid is a stop; the switch's stop is the pressed button.
+    press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), detail);
+    press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), area->paneButton(Pane::Describes));
+    press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), area->paneButton(Pane::Describes));
+    press(Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), detail);
+    // From elsewhere in the area F6 starts at the list.
+    area->btnSelectEmitent()->setFocus();
+    press(Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    // A portal without subscriptions: their pane is not offered.
+    area->actShowLogins()->trigger();
+    area->UpdateActions(false);
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(area->shownPane(), Pane::Journal);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(area->shownPane(), Pane::Logins);
 }
