@@ -170,7 +170,7 @@ const CatalogueEntry kProjectTexts[] = {
     {"tevstrReportHelp22", "($TEV_APP_DIR, иначе папка этой программы, если в нее можно писать, иначе"},
     {"tevstrReportHelp23", "$XDG_CONFIG_HOME/tev-web-admin)."},
     {"tevstrReportHelp24",
-     "Код завершения: 0 записан; 3 отчет не нашел строк (ничего не записано); 1 вход не удался;"},
+     "Код завершения: 0 отчет записан; 3 отчет не нашел строк (ничего не записано); 1 вход не удался;"},
     {"tevstrReportHelp25",
      "2 неверный вызов; 4 ошибка отчета (схема, база данных, шаблон); 5 файл нельзя записать."},
     {"tevstrReportRequired", "нужны --service, --user, --report и --out"},
