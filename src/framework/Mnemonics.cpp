@@ -124,7 +124,8 @@ std::vector<Caption> captionsOf(QWidget* root, QWidget* window)
 {
     std::vector<Caption> captions;
     auto add = [&](QWidget* w, std::function<QString()> get, std::function<void(const QString&)> set) {
-        if (inScope(w, root))
+        // What is hidden for good (not a page waiting in its set) takes no letter from what is shown.
+        if (inScope(w, root) && w->isVisibleTo(root))
             captions.push_back({w, w->mapTo(window, QPoint(0, 0)), std::move(get), std::move(set)});
     };
     for (QLabel* label : root->findChildren<QLabel*>())
