@@ -364,6 +364,42 @@ QStringList mnemonicClashes(QDialog& window)
     return out;
 }
 
+// Captions of a shown window written in Cyrillic: in the English interface they are texts that no
+// language file reaches (the data's own names aside).
+QStringList russianCaptions(QDialog& window)
+{
+    static const QRegularExpression cyrillic(QStringLiteral("[\u0400-\u04FF]"));
+    QStringList out;
+    // Names that come from the portal's rows, not from the console.
+    static const QStringList data = {QStringLiteral("ТЭВ-Центр"), QStringLiteral("Все корпоративные клиенты"),
+                                     QStringLiteral("Деньги"), QStringLiteral("ДТ")};
+    auto check = [&](QWidget* w, const QString& text) {
+        QString own = text;
+        for (const QString& name : data)
+            own.remove(name);
+        if (w->isVisible() && own.contains(cyrillic))
+            out << window.windowTitle() + QStringLiteral(": ") +
+                       QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
+                       w->objectName() + QStringLiteral(" \"") + text + QLatin1Char('"');
+    };
+    check(&window, window.windowTitle());
+    for (QLabel* label : window.findChildren<QLabel*>())
+        check(label, label->text());
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        check(button, button->text());
+    for (QGroupBox* box : window.findChildren<QGroupBox*>())
+        check(box, box->title());
+    for (QTabBar* tabs : window.findChildren<QTabBar*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            check(tabs, tabs->tabText(i));
+    for (QTableView* grid : window.findChildren<QTableView*>())
+        if (grid->isVisible() && grid->model())
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c))
+                    check(grid, grid->model()->headerData(c, Qt::Horizontal).toString());
+    return out;
+}
+
 } // namespace
 
 TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
@@ -391,10 +427,14 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
             QApplication::processEvents();
             unnamed += unnamedIn(w); // the pane's own grid and tools
         }
-        QStringList clashes;
+        QStringList clashes, russian;
+        if (language == 9)
+            russian += russianCaptions(w);
         const QStringList opened = walkEveryWindow(c, w, [&](QDialog& window) {
             unnamed += unnamedIn(window);
             clashes += mnemonicClashes(window);
+            if (language == 9)
+                russian += russianCaptions(window);
         });
         EXPECT_GE(opened.size(), 40) << opened.join(u' ').toStdString();
         EXPECT_TRUE(opened.contains(QStringLiteral("TfmMailEdit"))) << opened.join(u' ').toStdString();
@@ -403,6 +443,8 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameInBothLanguages)
         // Every caption has an Alt letter of its own in its window (names above are read without it).
         clashes.removeDuplicates();
         EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
+        russian.removeDuplicates();
+        EXPECT_TRUE(russian.isEmpty()) << russian.join(u'\n').toStdString();
     }
 }
 
