@@ -4,6 +4,7 @@
 #include "ConnectionSettings.h"
 #include "IniFile.h"
 #include "MessageDialogs.h"
+#include "Mnemonics.h"
 #include "ModalRunner.h"
 #include "ui_SchemeNamePrompt.h"
 #include "ui_TfrmShemaForm.h"
@@ -107,7 +108,8 @@ void TfrmShemaForm::updateButtons()
 
 void TfrmShemaForm::btnNewShemeClick()
 {
-    const QString caption = ui->btnNewSheme->text();
+    // The button's caption titles the prompt, without its Alt marker.
+    const QString caption = framework::withoutMnemonic(ui->btnNewSheme->text());
     const std::optional<QString> answer = askName(this, caption);
     if (!answer)
         return;

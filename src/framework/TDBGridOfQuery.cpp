@@ -1,6 +1,7 @@
 #include "TDBGridOfQuery.h"
 
 #include "DBGrid.h"
+#include "Mnemonics.h"
 #include "Query.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ void TDBGridOfQuery::update()
         mButton->hide();
         return;
     }
-    const QString caption = mFilterAction ? mFilterAction->text() : QString();
+    const QString caption = mFilterAction ? framework::withoutMnemonic(mFilterAction->text()) : QString();
     mButton->setToolTip(QStringLiteral(" \"") + (mGrid ? mGrid->hint() : QString()) + QStringLiteral("\" ") +
                         caption);
     const QIcon icon = mFilterAction ? mFilterAction->icon() : QIcon();
