@@ -10,10 +10,12 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace framework {
 
@@ -120,6 +122,27 @@ bool inScope(const QWidget* w, const QWidget* root)
     return true;
 }
 
+// A tool bar command shows its icon text with the marker. Once its text changes (the language), the
+// icon text set here would be stale: it goes back to following the text until letters are given anew.
+void setToolCommandText(QAction* action, const QString& marked)
+{
+    action->setProperty("tevMnemonicFrom", action->text());
+    action->setIconText(marked);
+    if (action->property("tevMnemonicWatched").toBool())
+        return;
+    action->setProperty("tevMnemonicWatched", true);
+    QObject::connect(action, &QAction::changed, action, [action] {
+        const QVariant from = action->property("tevMnemonicFrom");
+        if (!from.isValid() || from.toString() == action->text())
+            return;
+        action->setProperty("tevMnemonicFrom", QVariant());
+        action->setIconText(QString());
+        for (QObject* o : action->associatedObjects())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible())
+                MnemonicKeeper::schedule(w->window());
+    });
+}
+
 std::vector<Caption> captionsOf(QWidget* root, QWidget* window)
 {
     std::vector<Caption> captions;
@@ -143,7 +166,7 @@ std::vector<Caption> captionsOf(QWidget* root, QWidget* window)
             if (tool->toolButtonStyle() != Qt::ToolButtonIconOnly && !action->text().isEmpty())
                 add(
                     tool, [action] { return withoutMnemonic(action->text()); },
-                    [action](const QString& t) { action->setIconText(t); });
+                    [action](const QString& t) { setToolCommandText(action, t); });
             continue;
         }
         add(
@@ -222,22 +245,32 @@ void assignMnemonics(QMenuBar* bar)
 }
 
 namespace {
-int gKeepers = 0;
+MnemonicKeeper* gKeeper = nullptr;
 }
 
 MnemonicKeeper::MnemonicKeeper(QObject* parent) : QObject(parent)
 {
-    ++gKeepers;
+    gKeeper = this;
 }
 
 MnemonicKeeper::~MnemonicKeeper()
 {
-    --gKeepers;
+    if (gKeeper == this)
+        gKeeper = nullptr;
 }
 
 bool MnemonicKeeper::active()
 {
-    return gKeepers > 0;
+    return gKeeper != nullptr;
+}
+
+void MnemonicKeeper::schedule(QWidget* window)
+{
+    if (!gKeeper || !window || gKeeper->mPending.contains(window))
+        return;
+    if (gKeeper->mPending.isEmpty())
+        QTimer::singleShot(0, gKeeper, &MnemonicKeeper::flush);
+    gKeeper->mPending.append(window);
 }
 
 bool MnemonicKeeper::eventFilter(QObject* watched, QEvent* event)
@@ -248,8 +281,18 @@ bool MnemonicKeeper::eventFilter(QObject* watched, QEvent* event)
             assignMnemonics(menu);
         else if (widget->isWindow())
             assignMnemonics(widget);
+        else if (QWidget* window = widget->window(); window->isVisible())
+            schedule(window);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void MnemonicKeeper::flush()
+{
+    const QList<QPointer<QWidget>> windows = std::exchange(mPending, {});
+    for (const QPointer<QWidget>& window : windows)
+        if (window && window->isVisible())
+            assignMnemonics(window);
 }
 
 } // namespace framework

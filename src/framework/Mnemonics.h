@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QMenu;
@@ -34,7 +36,15 @@ public:
     ~MnemonicKeeper() override;
     // Whether one is installed: windows that change their texts while shown give them mnemonics again.
     static bool active();
+    // Gives the window's captions their letters once the events of the moment are done.
+    static void schedule(QWidget* window);
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Windows in which a part was shown later (a pane, a tool bar): their captions are given letters
+    // once the events of the moment are done.
+    void flush();
+    QList<QPointer<QWidget>> mPending;
 };
 
 } // namespace framework

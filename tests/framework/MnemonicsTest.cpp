@@ -104,7 +104,34 @@ TEST(Mnemonics, ToolBarCommandsTakeThemInTheirButtonsAndFollowTheLanguage)
     EXPECT_EQ(cancel->text(), "&Отмена");
     add->setText(QStringLiteral("Add"));
     remove->setText(QStringLiteral("Delete"));
+    // Until letters are given anew, the buttons follow the new texts.
+    EXPECT_EQ(add->iconText(), "Add");
+    EXPECT_EQ(remove->iconText(), "Delete");
     framework::assignMnemonics(&window);
     EXPECT_EQ(add->iconText(), "&Add");
     EXPECT_EQ(remove->iconText(), "&Delete");
+}
+
+TEST(Mnemonics, APartShownLaterGetsItsLettersThroughTheKeeper)
+{
+    framework::MnemonicKeeper keeper;
+    qApp->installEventFilter(&keeper);
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* save = new QPushButton(QStringLiteral("Сохранить"), &window);
+    auto* pane = new QWidget(&window);
+    auto* paneLayout = new QVBoxLayout(pane);
+    auto* add = new QPushButton(QStringLiteral("Сохранить как"), pane);
+    paneLayout->addWidget(add);
+    layout->addWidget(save);
+    layout->addWidget(pane);
+    pane->hide();
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(save->text(), "&Сохранить");
+    EXPECT_EQ(add->text(), "Сохранить как"); // hidden: it takes no letter from what is shown
+    pane->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(add->text(), "Сохранить &как");
+    qApp->removeEventFilter(&keeper);
 }
